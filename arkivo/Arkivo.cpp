@@ -1,0 +1,92 @@
+#include "Arkivo.h"
+
+#include "jobs/Backup.h"
+#include "jobs/CDNero.h"
+#include "jobs/Restore.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// "/backup" with arguments 2 to 4: configuration folder, module folder, data folder.
+int RunBackupJob(const std::vector<std::wstring>& args) {
+  CBackup job;
+  job.CommonConfigFile = args[2] + L"\\Common\\CommonConfig.xml";
+  job.DataFolder = args[4];
+  job.FumiFolder = args[3] + L"\\fumi\\";
+  job.EobdIniFile = args[3] + L"\\eobd\\eobd.ini";
+  job.GasFolder = args[3] + L"\\gas\\";
+  job.OscilloIniFile = args[3] + L"\\oscillo\\oscillo.ini";
+  job.UtilityIniFile = args[3] + L"\\Utility\\Pernix.ini";
+  job.WizardConfigFile = args[3] + L"\\wizard\\ConfigurationWizard.xml";
+
+  // Every step runs, whatever the earlier ones returned.
+  bool ok = job.CopyToBackup(job.CommonConfigFile, CBackup::kSettingsFile);
+  ok = job.BackupFumiFiles() && ok;
+  ok = job.CopyToBackup(job.EobdIniFile, CBackup::kSettingsFile) && ok;
+  ok = job.BackupGasFiles() && ok;
+  ok = job.CopyToBackup(job.OscilloIniFile, CBackup::kSettingsFile) && ok;
+  ok = job.CopyToBackup(job.UtilityIniFile, CBackup::kSettingsFile) && ok;
+  ok = job.CopyToBackup(job.WizardConfigFile, CBackup::kSettingsFile) && ok;
+  ok = job.CopyToBackup(job.DataFolder, CBackup::kDataTree) && ok;
+  return ok ? kExitOk : kExitBackupFailed;
+}
+
+// "/restore" with arguments 2 to 4 and an optional "/common".
+int RunRestoreJob(const std::vector<std::wstring>& args) {
+  const std::wstring& config = args[2];
+  const std::wstring& data = args[3];
+  CRestore job;
+  job.AutodiaRecFolder = data + L"\\autodia\\rec\\";
+  job.ClientManagerFolder = data + L"\\clientmanager\\";
+  job.CommonConfigFile = config + L"\\CommonConfig.xml";
+  job.DieselConfigFolder = config + L"\\diesel\\";
+  job.DieselDataFolder = data + L"\\diesel\\";
+  job.EobdConfigFolder = config + L"\\eobd\\";
+  job.ExchangeInFolder = data + L"\\autodia\\In\\";
+  job.ExchangeOutFolder = data + L"\\autodia\\Out\\";
+  job.GasConfigFolder = config + L"\\gas\\";
+  job.GasDataFolder = data + L"\\gas\\";
+  job.OscilloConfigFolder = config + L"\\";
+  job.OscilloDataFolder = data + L"\\oscillo\\";
+  job.WizardConfigFolder = config + L"\\";
+
+  bool ok = job.RestoreDieselConfig();
+  ok = job.RestoreEobdIni() && ok;
+  ok = job.RestoreExchangeIn() && ok;
+  ok = job.RestoreExchangeOut() && ok;
+  ok = job.RestoreGasConfig() && ok;
+  ok = job.RestoreOscilloIni() && ok;
+  ok = job.RestoreWizardConfig() && ok;
+  ok = job.RestoreAutodia() && ok;
+  ok = job.RestoreClientManager() && ok;
+  ok = job.RestoreDieselData() && ok;
+  ok = job.RestoreGasData() && ok;
+  ok = job.RestoreOscilloData() && ok;
+  return ok ? kExitOk : kExitRestoreFailed;
+}
+
+// "/cdnero" with arguments 2 and 3: the suite's folder and the burner's.
+int RunCdNeroJob(const std::vector<std::wstring>& args) {
+  CCDNero job;
+  job.AddinSourceFolder = args[2] + L"\\bancadati\\addin";
+  job.AddinFolder = args[3] + L"\\neroaddin\\";
+  bool ok = job.CopyAddin();
+  ok = job.ActivateSettings() && ok;
+  return ok ? kExitOk : kExitCdNeroFailed;
+}
+
+}  // namespace
+
+int RunArkivo(const std::vector<std::wstring>& args, bool (*initFramework)()) {
+  platform::HideConsoleWindow();
+  if (!initFramework()) return kExitInitFailed;
+
+  const size_t count = args.size();
+  if (count <= 1) return kExitBadCount;
+  const std::wstring& command = args[1];
+  if (command == L"/backup") return count == 5 ? RunBackupJob(args) : kExitBadCount;
+  if (command == L"/restore") return (count == 5 || count == 6) ? RunRestoreJob(args) : kExitBadCount;
+  // The installer calls "/cdnero" with other counts too; those do nothing.
+  if (command == L"/cdnero") return count == 4 ? RunCdNeroJob(args) : kExitOk;
+  return kExitBadSwitch;
+}

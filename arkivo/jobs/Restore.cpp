@@ -1,0 +1,45 @@
+#include "jobs/Restore.h"
+
+#include "jobs/ShellCopy.h"
+#include "platform/Platform.h"
+
+void CRestore::SetCommonConfigFolder(const std::wstring& folder) {
+  CommonConfigFile = folder + L"\\CommonConfig.xml";
+}
+
+std::wstring CRestore::RestoreParameters(const std::wstring& source, const std::wstring& destination,
+                                         bool withSubfolders) {
+  return CopyParameters(source, destination, withSubfolders ? L" /e /i /v /y" : L" /i /v /y");
+}
+
+bool CRestore::CopyFromBackup(const std::wstring& item, SavedIn savedIn, bool withSubfolders,
+                              const std::wstring& destination) {
+  // Without the common data folder there is no backup folder to read from.
+  std::wstring cad = platform::CommonAppDataFolder();
+  if (cad.empty()) return false;
+  std::wstring source = cad + (savedIn == kDataSubfolder ? L"\\Arkivo\\Data\\" : L"\\Arkivo\\") + item;
+  if (!platform::PathExists(source)) return true;
+  if (!IsQuotable(destination) || !IsQuotable(source)) return false;
+  return RunShellCopy(RestoreParameters(source, destination, withSubfolders));
+}
+
+bool CRestore::RestoreAutodia() { return CopyFromBackup(L"autodia", kDataSubfolder, false, AutodiaRecFolder); }
+bool CRestore::RestoreClientManager() {
+  return CopyFromBackup(L"clientmanager", kDataSubfolder, true, ClientManagerFolder);
+}
+bool CRestore::RestoreDieselConfig() { return CopyFromBackup(L"diesel", kBackupFolder, false, DieselConfigFolder); }
+bool CRestore::RestoreDieselData() { return CopyFromBackup(L"diesel", kDataSubfolder, true, DieselDataFolder); }
+bool CRestore::RestoreEobdIni() { return CopyFromBackup(L"eobd.ini", kBackupFolder, false, EobdConfigFolder); }
+bool CRestore::RestoreExchangeIn() {
+  return CopyFromBackup(L"autodia\\Exchange - In", kDataSubfolder, true, ExchangeInFolder);
+}
+bool CRestore::RestoreExchangeOut() {
+  return CopyFromBackup(L"autodia\\Exchange - Out", kDataSubfolder, true, ExchangeOutFolder);
+}
+bool CRestore::RestoreGasConfig() { return CopyFromBackup(L"gas", kBackupFolder, false, GasConfigFolder); }
+bool CRestore::RestoreGasData() { return CopyFromBackup(L"gas", kDataSubfolder, true, GasDataFolder); }
+bool CRestore::RestoreOscilloIni() { return CopyFromBackup(L"oscillo.ini", kBackupFolder, false, OscilloConfigFolder); }
+bool CRestore::RestoreOscilloData() { return CopyFromBackup(L"oscillo", kDataSubfolder, true, OscilloDataFolder); }
+bool CRestore::RestoreWizardConfig() {
+  return CopyFromBackup(L"ConfigurationWizard.xml", kBackupFolder, false, WizardConfigFolder);
+}

@@ -1,0 +1,66 @@
+// The platform seam of Arkivo. Every call into the operating system goes
+// through these functions; the jobs, the INI reader and the XML document above
+// them are the same code on every platform.
+//
+// Platform_win32.cpp implements them with Win32, Platform_posix.cpp with POSIX
+// (there the common data folder is $ProgramData or /var/lib, backslashes in
+// paths become "/", and XCOPY is an in-process copy engine).
+//
+// Texts are std::wstring holding UTF-16 code units on both platforms.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Hides the program's console window, when it has one.
+void HideConsoleWindow();
+
+// Stands in for the application framework's start-up; false ends Arkivo with
+// exit code 1.
+bool InitFramework();
+
+// The machine's common application data folder, created when missing, with no
+// trailing separator. Empty when it cannot be found.
+std::wstring CommonAppDataFolder();
+
+// True when a file or folder exists at the path.
+bool PathExists(const std::wstring& path);
+
+// Renames a file; never replaces an existing target (false, nothing changes).
+bool MoveFileNoReplace(const std::wstring& from, const std::wstring& to);
+
+// Names (not paths) of the entries of a folder that match a "folder\*.ext"
+// pattern, in the order the file system yields them. Empty when none match or
+// the folder is missing.
+std::vector<std::wstring> FindMatchingEntries(const std::wstring& pattern);
+
+// Runs the copy described by an XCOPY parameter text ("/c XCOPY "src" "dst"
+// /switches"), hidden, and waits for it without a time limit. Returns XCOPY's
+// exit code, or -1 when no copy process could be started.
+int RunXcopy(const std::wstring& parameters);
+
+// Reads a whole file as bytes. False when it cannot be opened or read; then
+// LastErrorText() tells why.
+bool ReadFileBytes(const std::wstring& path, std::string& bytes);
+
+// Opens a file for reading without sharing (fails while another process has
+// it open) and reads it whole. One attempt; false when the open or read fails.
+bool ReadFileExclusive(const std::wstring& path, std::string& bytes);
+
+// Writes bytes to a new file beside `path` and replaces `path` with it only
+// after every byte was written and flushed, so an existing file is never left
+// half-written. Keeps an existing target's attributes or permission bits.
+// False on any failure (the target is then untouched); LastErrorText() tells
+// why.
+bool WriteFileReplacing(const std::wstring& path, const std::string& bytes);
+
+// The system's message for the last failed call of this seam, cut before its
+// first carriage return or line feed.
+std::wstring LastErrorText();
+
+// Pauses the calling thread.
+void SleepMilliseconds(unsigned milliseconds);
+
+}  // namespace platform

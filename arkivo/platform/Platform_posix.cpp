@@ -1,0 +1,256 @@
+// The platform seam on POSIX. Paths arrive as UTF-16 texts built the Windows
+// way; at the file-system boundary they become UTF-8 and every backslash a
+// "/" (a doubled separator is harmless).
+#include "platform/Platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/XcopyCommand.h"
+#include "platform/XcopyEngine.h"
+#include "xml/Utf8.h"
+
+namespace platform {
+namespace {
+
+int g_lastError = 0;  // errno of the last failed call of this seam
+
+// Remembers errno for LastErrorText(); returns false for use in returns.
+bool Fail() {
+  g_lastError = errno;
+  return false;
+}
+
+// A UTF-16 text as UTF-8.
+std::string Narrow(const std::wstring& text) {
+  int size = WideToUtf8(text.c_str(), nullptr, 0);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideToUtf8(text.c_str(), out.data(), size + 1);
+  return out;
+}
+
+// UTF-8 as a UTF-16 text.
+std::wstring Widen(const std::string& bytes) {
+  int count = Utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+  std::wstring out(static_cast<size_t>(count), L'\0');
+  Utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), out.data());
+  return out;
+}
+
+// A path text as a native path: UTF-8 with "/" separators.
+std::string NativePath(const std::wstring& path) {
+  std::string native = Narrow(path);
+  for (char& c : native)
+    if (c == '\\') c = '/';
+  return native;
+}
+
+// Windows file names cannot hold a double quote; such a path never exists.
+bool HoldsQuote(const std::wstring& path) { return path.find(L'"') != std::wstring::npos; }
+
+// True when `name` ends with "." + `extension`, ASCII letter case ignored.
+bool HasExtension(const std::string& name, const std::string& extension) {
+  if (name.size() < extension.size() + 1) return false;
+  size_t dot = name.size() - extension.size() - 1;
+  if (name[dot] != '.') return false;
+  for (size_t i = 0; i < extension.size(); ++i) {
+    char a = name[dot + 1 + i], b = extension[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// Reads an open file whole into `bytes`.
+bool ReadAll(int fd, std::string& bytes) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return Fail();
+  bytes.clear();
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail();
+    if (n == 0) return true;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+void HideConsoleWindow() {}
+
+bool InitFramework() { return true; }
+
+std::wstring CommonAppDataFolder() {
+  const char* configured = std::getenv("ProgramData");
+  std::string folder = (configured && *configured) ? configured : "/var/lib";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return Widen(folder);
+}
+
+bool PathExists(const std::wstring& path) {
+  struct stat st;
+  if (HoldsQuote(path)) return false;
+  return ::lstat(NativePath(path).c_str(), &st) == 0 || Fail();
+}
+
+bool MoveFileNoReplace(const std::wstring& from, const std::wstring& to) {
+  if (HoldsQuote(from) || HoldsQuote(to)) return false;
+  if (::renameat2(AT_FDCWD, NativePath(from).c_str(), AT_FDCWD, NativePath(to).c_str(),
+                  RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return Fail();
+  // The file system cannot refuse a replace by itself: test first.
+  struct stat st;
+  if (::lstat(NativePath(to).c_str(), &st) == 0) {
+    errno = EEXIST;
+    return Fail();
+  }
+  return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0 || Fail();
+}
+
+std::vector<std::wstring> FindMatchingEntries(const std::wstring& pattern) {
+  std::vector<std::wstring> names;
+  std::string native = NativePath(pattern);
+  size_t slash = native.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
+  std::string mask = slash == std::string::npos ? native : native.substr(slash + 1);
+  if (mask.compare(0, 2, "*.") != 0) return names;  // only "*.ext" masks are used
+  std::string extension = mask.substr(2);
+
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (struct dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == ".." || !HasExtension(name, extension)) continue;
+    std::wstring wide = Widen(name);
+    if (!HoldsQuote(wide)) names.push_back(wide);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+int RunXcopy(const std::wstring& parameters) {
+  XcopyCommand command;
+  if (!ParseXcopyParameters(parameters, command)) return kXcopyNotFound;
+  NativeCopy copy;
+  copy.source = NativePath(command.source);
+  copy.destination = NativePath(command.destination);
+  copy.destinationIsFolder = !copy.destination.empty() && copy.destination.back() == '/';
+  copy.subfolders = command.subfolders;
+  copy.createFolder = command.createFolder;
+  copy.verify = command.verify;
+  copy.overwrite = command.overwrite;
+  return RunNativeCopy(copy);
+}
+
+bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
+  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail();
+  bool ok = ReadAll(fd, bytes);
+  ::close(fd);
+  return ok;
+}
+
+bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
+  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail();
+  // A write lease is granted only while no other descriptor has the file
+  // open: the nearest thing to opening without sharing. Where leases are not
+  // available, an exclusive advisory lock refuses other lockers at least.
+  bool leased = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  if (!leased && (errno == EAGAIN || errno == EBUSY)) {
+    errno = EBUSY;
+    Fail();
+    ::close(fd);
+    return false;
+  }
+  if (!leased && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    Fail();
+    ::close(fd);
+    return false;
+  }
+  bool ok = ReadAll(fd, bytes);
+  if (leased) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  ::close(fd);
+  return ok;
+}
+
+bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
+  const std::string target = NativePath(path);
+  std::string temp = target + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Fail();
+
+  // The new file gets the old one's permission bits, or the usual ones.
+  struct stat st;
+  mode_t mode;
+  if (::stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      ok = Fail();
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  ok = ok && (::fchmod(fd, mode) == 0 || Fail());
+  ok = ok && (::fsync(fd) == 0 || Fail());
+  ok = (::close(fd) == 0 || Fail()) && ok;
+  ok = ok && (::rename(temp.c_str(), target.c_str()) == 0 || Fail());
+  if (!ok) {
+    int saved = g_lastError;
+    ::unlink(temp.c_str());
+    g_lastError = saved;
+    return false;
+  }
+  // Make the rename itself durable.
+  std::string folder = target.substr(0, target.rfind('/') + 1);
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+std::wstring LastErrorText() {
+  std::string message = std::strerror(g_lastError);
+  size_t cut = message.find_first_of("\r\n");
+  if (cut != std::string::npos) message.resize(cut);
+  return Widen(message);
+}
+
+void SleepMilliseconds(unsigned milliseconds) {
+  struct timespec wait = {static_cast<time_t>(milliseconds / 1000),
+                          static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace platform

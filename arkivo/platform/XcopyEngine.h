@@ -1,0 +1,37 @@
+// The POSIX stand-in for xcopy.exe: copies files and folders with XCOPY's
+// documented switch meanings and exit codes. Paths are native (UTF-8, "/").
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// XCOPY's exit codes as the jobs see them.
+enum XcopyExit {
+  kXcopyOk = 0,           // copied, or nothing to copy
+  kXcopyNotFound = 4,     // missing source, or bad syntax
+  kXcopyWriteFailed = 5,  // a read or write failed (disk write error)
+};
+
+struct NativeCopy {
+  std::string source;
+  std::string destination;
+  bool destinationIsFolder = false;  // the destination ended with a separator
+  bool subfolders = false;           // /e
+  bool createFolder = false;         // /i
+  bool verify = false;               // /v
+  bool overwrite = false;            // /y
+};
+
+// Runs one copy and returns its exit code.
+// - A source file lands in the destination folder (or at the destination
+//   path when it names a file that is not a folder and did not end with a
+//   separator).
+// - A source folder gives its files; with `subfolders` its whole tree, empty
+//   folders included (an empty source still creates the destination folder).
+//   Without `subfolders` a folder with no file of its own creates nothing.
+// - Without `overwrite` an existing target file is left as it is.
+// - Symbolic links to folders are not followed, so a link cycle cannot loop.
+int RunNativeCopy(const NativeCopy& copy);
+
+}  // namespace platform

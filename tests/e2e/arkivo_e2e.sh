@@ -1,0 +1,390 @@
+#!/usr/bin/env bash
+# End-to-end cases of Arkivo: the real program on real folders.
+#
+#   arkivo_e2e.sh native <path to Arkivo> <case>
+#   arkivo_e2e.sh wine   <path to Arkivo.exe> <case>
+#
+# Natively the common data folder is $ProgramData, a fresh folder per case.
+# Under Wine it is C:\ProgramData of the build tree's prefix, whose Arkivo
+# folder each case empties first (so wine cases must not run in parallel).
+set -u
+MODE=$1
+EXE=$(readlink -f "$2")
+CASE=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+FIXTURES=$ROOT/tests/fixtures
+
+BASE=$(mktemp -d "${TMPDIR:-/tmp}/arkivo-e2e.XXXXXX")
+trap 'rm -rf "$BASE"' EXIT
+WORK=$BASE/work
+mkdir -p "$WORK"
+
+if [ "$MODE" = wine ]; then
+  source "$ROOT/scripts/wine-env.sh"
+  wine_prefix_ready
+  CAD=$WINEPREFIX/drive_c/ProgramData
+else
+  CAD=$BASE/cad
+  mkdir -p "$CAD"
+  export ProgramData=$CAD
+fi
+BACKUP=$CAD/Arkivo
+rm -rf "$BACKUP"
+
+failures=0
+passes=0
+
+# p PATH: the path as the program must be given it.
+p() {
+  if [ "$MODE" = wine ]; then unix_to_wine "$1"; else printf '%s' "$1"; fi
+}
+
+# arkivo ARGS...: runs the program; its exit code is left in $rc.
+arkivo() {
+  if [ "$MODE" = wine ]; then
+    wine "$EXE" "$@" </dev/null >"$BASE/out" 2>&1
+  else
+    "$EXE" "$@" </dev/null >"$BASE/out" 2>&1
+  fi
+  rc=$?
+}
+
+ok() { passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect_eq WHAT EXPECTED ACTUAL
+expect_eq() {
+  if [ "$2" == "$3" ]; then ok; else fail "$1: expected [$2], got [$3]"; fi
+}
+
+# expect_rc EXPECTED WHAT
+expect_rc() { expect_eq "exit code of $1" "$2" "$rc"; }
+
+# tree DIR: every file and folder below DIR, relative, sorted; folders end in "/".
+tree() {
+  (cd "$1" 2>/dev/null && find . -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \) | LC_ALL=C sort)
+}
+
+# expect_tree DIR: compares tree DIR with the lines on standard input.
+expect_tree() {
+  local expected actual
+  expected=$(LC_ALL=C sort)
+  actual=$(tree "$1")
+  if [ "$expected" == "$actual" ]; then ok; else
+    fail "tree of $1 differs"
+    diff <(echo "$expected") <(echo "$actual") | sed 's/^/    /'
+  fi
+}
+
+# under PREFIX: each line of standard input with PREFIX in front (names may
+# hold characters that sed would act on).
+under() {
+  local line
+  while IFS= read -r line; do printf '%s%s\n' "$1" "$line"; done
+}
+
+# expect_same A B: the two files hold the same bytes.
+expect_same() {
+  if cmp -s "$1" "$2"; then ok; else fail "$2 differs from $1"; fi
+}
+
+# expect_no_output: the program printed nothing.
+expect_no_output() {
+  if [ -s "$BASE/out" ]; then fail "printed: $(head -c 200 "$BASE/out")"; else ok; fi
+}
+
+# install_sample DIR: a copy of the sample installation with an empty
+# sub-folder tree in its data folder (git keeps no empty folders).
+install_sample() {
+  mkdir -p "$1"
+  cp -r "$FIXTURES/sample-install/." "$1/"
+  mkdir -p "$1/data/empty/inner"
+}
+
+# install_fresh DIR: a copy of a freshly installed suite.
+install_fresh() {
+  mkdir -p "$1"
+  cp -r "$FIXTURES/fresh-install/." "$1/"
+}
+
+backup_sample() {
+  arkivo /backup "$(p "$1/suite")" "$(p "$1/modules")" "$(p "$1/data")"
+}
+
+restore_into() {
+  arkivo /restore "$(p "$1/config")" "$(p "$1/data")" "$(p "$1/second")" "${@:2}"
+}
+
+SAMPLE_BACKUP_TREE='CommonConfig.xml
+ConfigurationWizard.xml
+Data/
+Data/autodia/
+Data/autodia/Exchange - In/
+Data/autodia/Exchange - In/in1.txt
+Data/autodia/Exchange - Out/
+Data/autodia/Exchange - Out/out1.txt
+Data/autodia/session1.dat
+Data/autodia/session2.dat
+Data/clientmanager/
+Data/clientmanager/clients.db
+Data/clientmanager/sub/
+Data/clientmanager/sub/x.txt
+Data/diesel/
+Data/diesel/curve.opa
+Data/diesel/d1.dat
+Data/empty/
+Data/empty/inner/
+Data/gas/
+Data/gas/g1.dat
+Data/gas/sample.gas
+Data/oscillo/
+Data/oscillo/deep/
+Data/oscillo/deep/o2.dat
+Data/oscillo/o1.dat
+Pernix.ini
+diesel/
+diesel/UPPER.INI
+diesel/engine.ini
+diesel/map.crk
+diesel/notes.txt
+diesel/table.xml
+eobd.ini
+gas/
+gas/cfg.xml
+gas/g.crk
+gas/g.ini
+gas/readme.txt
+oscillo.ini'
+
+case_exit_codes() {
+  local a b c d
+  a=$(p "$WORK/a"); b=$(p "$WORK/b"); c=$(p "$WORK/c"); d=$(p "$WORK/d")
+  local -a table=(
+    "2|"
+    "2|/backup"
+    "2|/backup $a $b"
+    "2|/backup $a $b $c $d"
+    "3|/BACKUP $a $b $c"
+    "3|backup $a $b $c"
+    "3|/x"
+    "2|/restore $a $b"
+    "2|/restore $a $b $c /common $d"
+    "0|/cdnero"
+    "0|/cdnero $a"
+    "0|/cdnero $a $b $c"
+    "3|/CDNERO $a $b"
+    "0|/backup $a $b $c"
+    "6|/cdnero $a $b"
+  )
+  local row want args
+  for row in "${table[@]}"; do
+    want=${row%%|*}
+    read -r -a args <<<"${row#*|}"
+    arkivo "${args[@]}"
+    expect_eq "exit code of [${row#*|}]" "$want" "$rc"
+    expect_no_output
+  done
+  # Nothing to copy anywhere, and the wrong counts touched nothing.
+  expect_tree "$WORK" </dev/null
+}
+
+case_backup_layout() {
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  expect_rc "/backup of the sample" 0
+  expect_no_output
+  expect_tree "$BACKUP" <<<"$SAMPLE_BACKUP_TREE"
+  expect_same "$WORK/pc/suite/Common/CommonConfig.xml" "$BACKUP/CommonConfig.xml"
+  expect_same "$WORK/pc/modules/Utility/Pernix.ini" "$BACKUP/Pernix.ini"
+  expect_same "$WORK/pc/modules/gas/sample.gas" "$BACKUP/Data/gas/sample.gas"
+  # The data folder is copied last: its diesel\curve.opa wins over the fumi one.
+  expect_same "$WORK/pc/data/diesel/curve.opa" "$BACKUP/Data/diesel/curve.opa"
+  # The sample itself is unchanged.
+  expect_tree "$WORK/pc" < <(tree "$FIXTURES/sample-install"; printf 'data/empty/\ndata/empty/inner/\n')
+}
+
+case_backup_over_earlier() {
+  install_sample "$WORK/pc"
+  mkdir -p "$BACKUP/diesel"
+  printf 'old\r\n' >"$BACKUP/diesel/engine.ini"
+  printf 'kept\r\n' >"$BACKUP/diesel/old-only.ini"
+  backup_sample "$WORK/pc"
+  expect_rc "/backup over an earlier backup" 0
+  expect_same "$WORK/pc/modules/fumi/engine.ini" "$BACKUP/diesel/engine.ini"
+  expect_eq "file of the earlier backup" "kept" "$(tr -d '\r' <"$BACKUP/diesel/old-only.ini")"
+}
+
+case_backup_missing_parts() {
+  # No settings file and no module folder: only the data folder is copied.
+  mkdir -p "$WORK/pc/suite" "$WORK/pc/modules" "$WORK/pc/data/x"
+  printf 'x\r\n' >"$WORK/pc/data/x/f.txt"
+  backup_sample "$WORK/pc"
+  expect_rc "/backup without modules" 0
+  expect_tree "$BACKUP" <<<$'Data/\nData/x/\nData/x/f.txt'
+}
+
+case_backup_step_fails() {
+  install_sample "$WORK/pc"
+  # A folder where the first step's file must go makes that copy fail.
+  mkdir -p "$BACKUP/CommonConfig.xml"
+  backup_sample "$WORK/pc"
+  expect_rc "/backup whose first step fails" 4
+  # Every later step still ran.
+  expect_same "$WORK/pc/modules/wizard/ConfigurationWizard.xml" "$BACKUP/ConfigurationWizard.xml"
+  expect_same "$WORK/pc/data/oscillo/deep/o2.dat" "$BACKUP/Data/oscillo/deep/o2.dat"
+}
+
+# Names that a command interpreter would act on, and accented letters.
+SPECIAL='%PATH% & x^y !(1) àé'
+
+case_backup_special_names() {
+  local pc="$WORK/$SPECIAL"
+  install_sample "$pc"
+  mv "$pc/data/autodia" "$pc/data/$SPECIAL"
+  backup_sample "$pc"
+  expect_rc "/backup of special names" 0
+  expect_same "$pc/modules/fumi/engine.ini" "$BACKUP/diesel/engine.ini"
+  expect_same "$pc/data/$SPECIAL/Exchange - In/in1.txt" "$BACKUP/Data/$SPECIAL/Exchange - In/in1.txt"
+  # Nothing else was created: not in the backup folder, not beside the sample.
+  local line
+  expect_tree "$BACKUP" < <(while IFS= read -r line; do
+    [[ $line == Data/autodia/* ]] && line="Data/$SPECIAL/${line#Data/autodia/}"
+    printf '%s\n' "$line"
+  done <<<"$SAMPLE_BACKUP_TREE")
+  expect_tree "$WORK" < <(echo "$SPECIAL/"; tree "$pc" | under "$SPECIAL/")
+}
+
+case_cdnero() {
+  local suite="$WORK/suite dir" burner="$WORK/burner"
+  mkdir -p "$suite/bancadati/addin/lang" "$burner"
+  printf '<s/>\r\n' >"$suite/bancadati/addin/sett.xml"
+  printf 'addin\r\n' >"$suite/bancadati/addin/addin.dll"
+  printf 'it\r\n' >"$suite/bancadati/addin/lang/it.txt"
+  arkivo /cdnero "$(p "$suite")" "$(p "$burner")"
+  expect_rc "first /cdnero" 0
+  expect_tree "$burner" <<<$'neroaddin/\nneroaddin/addin.dll\nneroaddin/lang/\nneroaddin/lang/it.txt\nneroaddin/settings.xml'
+  printf 'changed by the user\r\n' >"$burner/neroaddin/settings.xml"
+  arkivo /cdnero "$(p "$suite")" "$(p "$burner")"
+  expect_rc "second /cdnero" 6
+  expect_same "$suite/bancadati/addin/sett.xml" "$burner/neroaddin/sett.xml"
+  expect_eq "settings.xml after the second run" "changed by the user" "$(tr -d '\r' <"$burner/neroaddin/settings.xml")"
+  arkivo /cdnero "$(p "$WORK/nothing")" "$(p "$WORK/burner2")"
+  expect_rc "/cdnero without an add-in" 6
+  arkivo /cdnero "$(p "$suite")" "$(p "$WORK/bad\"quote")"
+  expect_rc "/cdnero with a double quote" 6
+  expect_tree "$WORK" < <(echo "burner/"; tree "$burner" | under burner/; echo "suite dir/"; tree "$suite" | under "suite dir/")
+}
+
+case_restore_round_trip() {
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  expect_rc "/backup before the restore" 0
+  install_fresh "$WORK/new"
+  restore_into "$WORK/new"
+  expect_rc "/restore" 0
+  expect_no_output
+  local s="$WORK/pc" n="$WORK/new"
+  expect_tree "$n" <<'EOF'
+config/
+config/CommonConfig.xml
+config/ConfigurationWizard.xml
+config/diesel/
+config/diesel/UPPER.INI
+config/diesel/engine.ini
+config/diesel/map.crk
+config/diesel/notes.txt
+config/diesel/table.xml
+config/eobd/
+config/eobd/eobd.ini
+config/gas/
+config/gas/cfg.xml
+config/gas/g.crk
+config/gas/g.ini
+config/gas/readme.txt
+config/oscillo.ini
+data/
+data/autodia/
+data/autodia/In/
+data/autodia/In/in1.txt
+data/autodia/Out/
+data/autodia/Out/out1.txt
+data/autodia/rec/
+data/autodia/rec/session1.dat
+data/autodia/rec/session2.dat
+data/clientmanager/
+data/clientmanager/clients.db
+data/clientmanager/sub/
+data/clientmanager/sub/x.txt
+data/diesel/
+data/diesel/curve.opa
+data/diesel/d1.dat
+data/diesel/shipped.dat
+data/gas/
+data/gas/g1.dat
+data/gas/sample.gas
+data/oscillo/
+data/oscillo/deep/
+data/oscillo/deep/o2.dat
+data/oscillo/o1.dat
+EOF
+  expect_same "$s/modules/fumi/engine.ini" "$n/config/diesel/engine.ini"
+  expect_same "$s/modules/eobd/eobd.ini" "$n/config/eobd/eobd.ini"
+  expect_same "$s/modules/oscillo/oscillo.ini" "$n/config/oscillo.ini"
+  expect_same "$s/modules/wizard/ConfigurationWizard.xml" "$n/config/ConfigurationWizard.xml"
+  expect_same "$s/data/autodia/session2.dat" "$n/data/autodia/rec/session2.dat"
+  expect_same "$s/data/autodia/Exchange - Out/out1.txt" "$n/data/autodia/Out/out1.txt"
+  expect_same "$s/data/oscillo/deep/o2.dat" "$n/data/oscillo/deep/o2.dat"
+  expect_same "$s/modules/gas/sample.gas" "$n/data/gas/sample.gas"
+}
+
+case_restore_empty_backup() {
+  install_fresh "$WORK/new"
+  mkdir -p "$BACKUP"
+  restore_into "$WORK/new"
+  expect_rc "/restore from an empty backup folder" 0
+  expect_tree "$WORK/new" < <(tree "$FIXTURES/fresh-install")
+}
+
+case_restore_quote_in_data_argument() {
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  install_fresh "$WORK/new"
+  arkivo /restore "$(p "$WORK/new/config")" "$(p "$WORK/new/da\"ta")" "$(p "$WORK/second")"
+  expect_rc "/restore with a double quote in argument 3" 5
+  # The configuration side was restored; nothing landed anywhere else.
+  expect_same "$WORK/pc/modules/eobd/eobd.ini" "$WORK/new/config/eobd/eobd.ini"
+  expect_tree "$WORK/new" < <(tree "$FIXTURES/fresh-install"; tree "$WORK/new/config" | grep -v '^CommonConfig.xml$' | under config/)
+}
+
+case_restore_special_names() {
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  local n="$WORK/$SPECIAL"
+  install_fresh "$n"
+  restore_into "$n"
+  expect_rc "/restore into special names" 0
+  expect_same "$WORK/pc/modules/fumi/notes.txt" "$n/config/diesel/notes.txt"
+  expect_same "$WORK/pc/data/clientmanager/sub/x.txt" "$n/data/clientmanager/sub/x.txt"
+  expect_eq "folders beside the installation" "$(printf '%s\n' "$SPECIAL/" pc/)" "$(tree "$WORK" | grep -v '/.' )"
+}
+
+case_restore_step_fails() {
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  install_fresh "$WORK/new"
+  # A file where the eobd folder must be: that copy fails. (Under Wine an /e
+  # copy below a file never ends, so the blocked step is one without /e.)
+  printf 'in the way\r\n' >"$WORK/new/config/eobd"
+  restore_into "$WORK/new"
+  expect_rc "/restore with an unwritable destination" 5
+  # The steps after the failing one still copied their items.
+  expect_same "$WORK/pc/modules/oscillo/oscillo.ini" "$WORK/new/config/oscillo.ini"
+  expect_same "$WORK/pc/data/clientmanager/clients.db" "$WORK/new/data/clientmanager/clients.db"
+  expect_same "$WORK/pc/data/oscillo/o1.dat" "$WORK/new/data/oscillo/o1.dat"
+  expect_eq "the file in the way" "in the way" "$(tr -d '\r' <"$WORK/new/config/eobd")"
+}
+
+"case_$CASE"
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
