@@ -1,0 +1,19 @@
+#include "DialogRules.h"
+
+#include "Format.h"
+
+std::wstring BuildLaunchCommandLine(const std::wstring& strProgram, const std::wstring& strParams) {
+  return L"\"" + strProgram + L"\" " + strParams;
+}
+
+int ProgressPosition(std::uint32_t nStep) {
+  return static_cast<int>(nStep % PROGRESS_MAX) + 1;
+}
+
+int StepNumber(std::uint32_t nStep) { return static_cast<int>(nStep / PROGRESS_MAX + 1); }
+
+std::wstring StepText(std::uint32_t nStep) { return FormatText(L"Step %d ...", StepNumber(nStep)); }
+
+int ConfirmChildrenFor(unsigned long major, unsigned long minor) {
+  return major == 6 && minor == 0 ? 4 : 3;
+}
