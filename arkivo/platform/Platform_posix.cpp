@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -173,7 +174,9 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   // A write lease is granted only while no other descriptor has the file
   // open: the nearest thing to opening without sharing. Where leases are not
   // available, an exclusive advisory lock refuses other lockers at least.
-  bool leased = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  // Another opener breaks the lease with a signal; the default one (SIGIO)
+  // would end the program, SIGURG is ignored.
+  bool leased = ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
   if (!leased && (errno == EAGAIN || errno == EBUSY)) {
     errno = EBUSY;
     Fail();

@@ -1,0 +1,295 @@
+#include "ini/FileIni.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/Platform.h"
+
+namespace {
+
+const int kOpenAttempts = 3;
+const unsigned kOpenPauseMs = 100;
+
+// Blank, tab, line feed, vertical tab, form feed or carriage return.
+inline bool IsSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+
+// A-Z as a-z; every other code unit unchanged.
+inline uint32_t FoldAscii(wchar_t c) {
+  uint32_t u = static_cast<uint32_t>(c);
+  return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
+}
+
+// Index of the first non-white-space character at or after `from`; size() when none.
+size_t SkipSpace(const std::wstring& s, size_t from) {
+  while (from < s.size() && IsSpace(s[from])) ++from;
+  return from;
+}
+
+// True when the texts are equal with ASCII letter case ignored.
+bool EqualsNoCase(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+// Finishes a hash so that nearby inputs spread over the whole table.
+inline uint32_t Mix(uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x85ebca6bu;
+  h ^= h >> 13;
+  h *= 0xc2b2ae35u;
+  h ^= h >> 16;
+  return h;
+}
+
+// Hash of a name with ASCII case folded, for the section `sectionIndex` (-1
+// for a section name itself).
+uint32_t HashName(const std::wstring& name, int sectionIndex) {
+  uint32_t h = 2166136261u;
+  for (wchar_t c : name) h = (h ^ FoldAscii(c)) * 16777619u;
+  return Mix(h ^ (static_cast<uint32_t>(sectionIndex + 1) * 0x9e3779b1u));
+}
+
+// The CR of the first CR LF pair at or after `from`; `end` when there is none.
+const char* NextLineEnd(const char* from, const char* end) {
+  while (from < end) {
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<size_t>(end - from)));
+    if (!cr) break;
+    if (cr + 1 < end && cr[1] == '\n') return cr;
+    from = cr + 1;
+  }
+  return end;
+}
+
+// A text line holding `line` with ";" put in front: the line commented out.
+CLinea CommentedOut(const std::wstring& line) {
+  CLinea rec;
+  rec.text.reserve(line.size() + 1);
+  rec.text += L';';
+  rec.text += line;
+  return rec;
+}
+
+}  // namespace
+
+bool CFileIni::Load() {
+  std::vector<std::wstring> fileLines;
+  if (!ReadLines(path, fileLines)) {
+    lastError = L"Reading lines failed.";
+    return false;
+  }
+  ClassifyLines(std::move(fileLines));
+  return true;
+}
+
+bool CFileIni::ReadLines(const std::wstring& filePath, std::vector<std::wstring>& fileLines) {
+  fileLines.clear();
+  std::string bytes;
+  bool read = false;
+  for (int attempt = 0; attempt < kOpenAttempts && !read; ++attempt) {
+    read = platform::ReadFileExclusive(filePath, bytes);
+    if (!read) platform::SleepMilliseconds(kOpenPauseMs);
+  }
+  if (!read) return false;
+  SplitLines(bytes, fileLines);
+  return true;
+}
+
+void CFileIni::SplitLines(const std::string& bytes, std::vector<std::wstring>& fileLines) {
+  fileLines.clear();
+  const char* const end = bytes.data() + bytes.size();
+  size_t count = 1;
+  for (const char* p = bytes.data(); (p = NextLineEnd(p, end)) != end; p += 2) ++count;
+  fileLines.reserve(count);
+  for (const char* start = bytes.data();; ) {
+    const char* stop = NextLineEnd(start, end);
+    std::wstring line(static_cast<size_t>(stop - start), L'\0');
+    for (size_t i = 0; i < line.size(); ++i)
+      line[i] = static_cast<wchar_t>(static_cast<unsigned char>(start[i]));
+    fileLines.push_back(std::move(line));
+    if (stop == end) break;
+    start = stop + 2;
+  }
+}
+
+void CFileIni::ClassifyLines(std::vector<std::wstring> fileLines) {
+  lines.clear();
+  sections.clear();
+  index.assign(16, Slot{0, -1, -1});
+  indexUsed = 0;
+  indexedSections = 0;
+  indexedEntries.clear();
+  lines.reserve(fileLines.size());
+
+  bool noSectionYet = true;
+  bool inDuplicateSection = false;
+  int current = -1;
+
+  for (std::wstring& fileLine : fileLines) {
+    std::wstring line = std::move(fileLine);  // freed once classified
+    const size_t start = SkipSpace(line, 0);
+
+    // Blank line or comment: kept as it is.
+    if (start == line.size() || line[start] == L';') {
+      CLinea rec;
+      rec.text = std::move(line);
+      lines.push_back(std::move(rec));
+      continue;
+    }
+
+    if (line[start] == L'[') {
+      size_t open = start;
+      while (open < line.size() && line[open] == L'[') ++open;
+      const size_t close = line.find(L']', open);
+      if (close == std::wstring::npos) {
+        lines.push_back(CommentedOut(line));
+        continue;
+      }
+      std::wstring name = line.substr(open, close - open);
+      const uint32_t hash = HashName(name, -1);
+      size_t slot = 0;
+      GrowIndex();
+      if (LookUp(hash, -1, name, &slot) >= 0) {
+        lines.push_back(CommentedOut(line));
+        inDuplicateSection = true;
+        continue;
+      }
+      // Anything after "]" other than a comment becomes one.
+      std::wstring trailer = line.substr(close + 1);
+      const size_t first = SkipSpace(trailer, 0);
+      if (first < trailer.size() && trailer[first] != L';') trailer.insert(first, 1, L';');
+
+      current = static_cast<int>(sections.size());
+      CLinea rec;
+      rec.indent = line.substr(0, start);
+      rec.kind = CLinea::KIND_SECTION;
+      rec.text = std::move(trailer);
+      rec.section = current;
+      lines.push_back(std::move(rec));
+      sections.push_back(Sezione{std::move(name), {}});
+      indexedEntries.push_back(0);
+      AddToIndex(slot, hash, current, -1);
+      indexedSections = sections.size();
+      noSectionYet = false;
+      inDuplicateSection = false;
+      continue;
+    }
+
+    // Key line candidate: needs a section to belong to, and an "=".
+    if (noSectionYet || inDuplicateSection) {
+      lines.push_back(CommentedOut(line));
+      continue;
+    }
+    const size_t equals = line.find(L'=', start);
+    if (equals == std::wstring::npos) {
+      lines.push_back(CommentedOut(line));
+      continue;
+    }
+    size_t keyEnd = equals;
+    while (keyEnd > start && IsSpace(line[keyEnd - 1])) --keyEnd;
+    const size_t valueStart = SkipSpace(line, equals + 1);
+    std::wstring key = line.substr(start, keyEnd - start);
+    if (key.empty() || key.find_first_of(L"[;") != std::wstring::npos) {
+      lines.push_back(CommentedOut(line));
+      continue;
+    }
+    const uint32_t hash = HashName(key, current);
+    size_t slot = 0;
+    GrowIndex();
+    if (LookUp(hash, current, key, &slot) >= 0) {
+      lines.push_back(CommentedOut(line));
+      continue;
+    }
+    std::vector<Entry>& entries = sections[static_cast<size_t>(current)].entries;
+    CLinea rec;
+    rec.indent = line.substr(0, start);
+    rec.kind = CLinea::KIND_KEY;
+    rec.spaceBeforeEquals = line.substr(keyEnd, equals - keyEnd);
+    rec.spaceAfterEquals = line.substr(equals + 1, valueStart - equals - 1);
+    rec.section = current;
+    rec.entry = static_cast<int>(entries.size());
+    lines.push_back(std::move(rec));
+    AddToIndex(slot, hash, current, static_cast<int>(entries.size()));
+    entries.push_back(Entry{std::move(key), line.substr(valueStart)});
+    indexedEntries[static_cast<size_t>(current)] = static_cast<int32_t>(entries.size());
+  }
+}
+
+int CFileIni::FindSection(const std::wstring& name) const {
+  if (sections.size() == indexedSections) return LookUp(HashName(name, -1), -1, name);
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (EqualsNoCase(sections[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+int CFileIni::FindKey(int sectionIndex, const std::wstring& key) const {
+  if (sectionIndex < 0 || static_cast<size_t>(sectionIndex) >= sections.size()) return -1;
+  const std::vector<Entry>& entries = sections[static_cast<size_t>(sectionIndex)].entries;
+  if (sections.size() == indexedSections &&
+      entries.size() == static_cast<size_t>(indexedEntries[static_cast<size_t>(sectionIndex)]))
+    return LookUp(HashName(key, sectionIndex), sectionIndex, key);
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (EqualsNoCase(entries[i].key, key)) return static_cast<int>(i);
+  return -1;
+}
+
+std::wstring CFileIni::GetValue(const std::wstring& sectionName, const std::wstring& key) {
+  const int sectionIndex = FindSection(sectionName);
+  const int entryIndex = FindKey(sectionIndex, key);
+  if (sectionIndex < 0) {
+    lastError = L"Unable to locate specified key.";
+    return std::wstring();
+  }
+  if (entryIndex < 0) {
+    lastError = L"Unable to locate specified value.";
+    return std::wstring();
+  }
+  return sections[static_cast<size_t>(sectionIndex)].entries[static_cast<size_t>(entryIndex)].value;
+}
+
+// The section named `name` when `sectionIndex` is -1, else the entry keyed
+// `name` in that section; -1 when the table holds none, with `freeSlot` set to
+// where it would go. Only called while the table covers the arrays, so its
+// indices are in range.
+int CFileIni::LookUp(uint32_t hash, int sectionIndex, const std::wstring& name, size_t* freeSlot) const {
+  if (index.empty()) return -1;
+  const size_t mask = index.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = index[i];
+    if (slot.section < 0) {
+      if (freeSlot) *freeSlot = i;
+      return -1;
+    }
+    if (slot.hash != hash) continue;
+    if (sectionIndex < 0) {
+      if (slot.entry < 0 && EqualsNoCase(sections[static_cast<size_t>(slot.section)].name, name))
+        return slot.section;
+    } else if (slot.section == sectionIndex && slot.entry >= 0 &&
+               EqualsNoCase(sections[static_cast<size_t>(slot.section)].entries[static_cast<size_t>(slot.entry)].key,
+                            name)) {
+      return slot.entry;
+    }
+  }
+}
+
+// Doubles the table when one more slot would make it over half full.
+void CFileIni::GrowIndex() {
+  if ((indexUsed + 1) * 2 <= index.size()) return;
+  std::vector<Slot> old(index.size() * 2, Slot{0, -1, -1});
+  old.swap(index);
+  const size_t mask = index.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.section < 0) continue;
+    size_t i = slot.hash & mask;
+    while (index[i].section >= 0) i = (i + 1) & mask;
+    index[i] = slot;
+  }
+}
+
+// Fills the free slot a LookUp found for section `sectionIndex` (entryIndex -1)
+// or for one of its entries.
+void CFileIni::AddToIndex(size_t slot, uint32_t hash, int sectionIndex, int entryIndex) {
+  index[slot] = Slot{hash, sectionIndex, entryIndex};
+  ++indexUsed;
+}
