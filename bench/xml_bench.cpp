@@ -1,0 +1,142 @@
+// CXmlDoc speed and memory figures: parse throughput on a large generated
+// document and a configuration-sized one, index memory per element, a whole
+// load + parse + edit + save round, and the UTF-8 converters alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "xml/Utf8.h"
+#include "xml/XmlDoc.h"
+
+namespace {
+
+// Records of elements with attributes, text with references, comments.
+std::wstring MakeDocument(int records) {
+  std::wstring text = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- generated -->\n<db>\n";
+  text.reserve(static_cast<size_t>(records) * 260 + 64);
+  for (int i = 0; i < records; ++i) {
+    const std::wstring n = std::to_wstring(i);
+    text += L"  <rec id=\"" + n + L"\" name=\"name &amp; " + n + L"\" kind='k'>\n";
+    text += L"    <val unit=\"mm\">12.5 &lt; 13</val>\n";
+    text += L"    <!-- note " + n + L" -->\n";
+    text += L"    <text>Some text with &#65; references &gt; and \u00e8 accents</text>\n";
+    text += L"    <flag on=\"1\"/>\n  </rec>\n";
+  }
+  text += L"</db>\n";
+  return text;
+}
+
+const std::wstring& LargeDocument() {
+  static const std::wstring text = MakeDocument(120000);  // about 30 million characters
+  return text;
+}
+
+const std::wstring& SmallDocument() {
+  static const std::wstring text = MakeDocument(8);
+  return text;
+}
+
+void Parse(benchmark::State& state, const std::wstring& text) {
+  CXmlDoc doc;
+  doc.SetText(text);
+  for (auto _ : state) {
+    bool ok = doc.Parse();
+    benchmark::DoNotOptimize(ok);
+  }
+  const int32_t elements = doc.EntryCount() - 1;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["elements"] = elements;
+  state.counters["index_bytes_per_element"] =
+      static_cast<double>(doc.IndexCapacity()) * sizeof(CXmlDoc::ElementEntry) / elements;
+  state.counters["chars"] = static_cast<double>(text.size());
+}
+
+void BM_ParseLarge(benchmark::State& state) { Parse(state, LargeDocument()); }
+void BM_ParseSmall(benchmark::State& state) { Parse(state, SmallDocument()); }
+
+// The first parse of a fresh document also allocates the index.
+void BM_ParseLargeFresh(benchmark::State& state) {
+  const std::wstring& text = LargeDocument();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::wstring copy = text;  // not the parser's cost
+    state.ResumeTiming();
+    CXmlDoc doc;
+    doc.SetText(std::move(copy));
+    benchmark::DoNotOptimize(doc.Parse());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+std::string Utf8Of(const std::wstring& text) {
+  std::string bytes(static_cast<size_t>(WideToUtf8(text.c_str(), nullptr, 0)), '\0');
+  WideToUtf8(text.c_str(), &bytes[0], static_cast<int>(bytes.size()) + 1);
+  return bytes;
+}
+
+void BM_LoadParseEditSave(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "xml_bench";
+  fs::create_directories(folder);
+  const fs::path in = folder / "large.xml", out = folder / "large-out.xml";
+  const std::string bytes = Utf8Of(LargeDocument());
+  std::ofstream(in, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  for (auto _ : state) {
+    CXmlDoc doc;
+    if (!doc.LoadText(in.wstring()) || !doc.Parse() || !doc.FindElement(L"rec") ||
+        !doc.SetAttribute(L"name", L"edited <1>") || !doc.SaveText(out.wstring())) {
+      state.SkipWithError("round failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+  fs::remove_all(folder);
+}
+
+// One attribute edit near the start: a splice plus a walk over every later entry.
+void BM_EditNearStart(benchmark::State& state) {
+  CXmlDoc doc;
+  doc.SetText(LargeDocument());
+  doc.Parse();
+  doc.FindElement(L"rec");
+  int value = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(doc.SetAttribute(L"id", ++value % 2 ? L"1" : L"22"));
+  state.counters["elements"] = doc.EntryCount() - 1;
+}
+
+void BM_Utf8Decode(benchmark::State& state) {
+  const std::string bytes = Utf8Of(LargeDocument());
+  std::wstring text(LargeDocument().size() + 1, L'\0');
+  for (auto _ : state) {
+    int n = Utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+    Utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), &text[0]);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_Utf8Encode(benchmark::State& state) {
+  const std::wstring& text = LargeDocument();
+  std::string bytes(text.size() * 3 + 1, '\0');
+  for (auto _ : state) {
+    int n = WideToUtf8(text.c_str(), nullptr, 0);
+    WideToUtf8(text.c_str(), &bytes[0], n + 1);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_ParseLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLargeFresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadParseEditSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditNearStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8Encode)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
