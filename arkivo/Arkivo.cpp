@@ -31,7 +31,9 @@ int RunBackupJob(const std::vector<std::wstring>& args) {
   return ok ? kExitOk : kExitBackupFailed;
 }
 
-// "/restore" with arguments 2 to 4 and an optional "/common".
+// "/restore" with arguments 2 to 4 and an optional "/common": the
+// configuration merge first, then the twelve copies, every step whatever the
+// earlier ones returned.
 int RunRestoreJob(const std::vector<std::wstring>& args) {
   const std::wstring& config = args[2];
   const std::wstring& data = args[3];
@@ -50,7 +52,8 @@ int RunRestoreJob(const std::vector<std::wstring>& args) {
   job.OscilloDataFolder = data + L"\\oscillo\\";
   job.WizardConfigFolder = config + L"\\";
 
-  bool ok = job.RestoreDieselConfig();
+  bool ok = job.RestoreCommonConfig();
+  ok = job.RestoreDieselConfig() && ok;
   ok = job.RestoreEobdIni() && ok;
   ok = job.RestoreExchangeIn() && ok;
   ok = job.RestoreExchangeOut() && ok;
@@ -62,6 +65,11 @@ int RunRestoreJob(const std::vector<std::wstring>& args) {
   ok = job.RestoreDieselData() && ok;
   ok = job.RestoreGasData() && ok;
   ok = job.RestoreOscilloData() && ok;
+  // A second configuration file, only with exactly "/common".
+  if (args.size() == 6 && args[5] == L"/common") {
+    job.SetCommonConfigFolder(args[4]);
+    ok = job.RestoreCommonConfig() && ok;
+  }
   return ok ? kExitOk : kExitRestoreFailed;
 }
 

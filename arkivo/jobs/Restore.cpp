@@ -1,5 +1,6 @@
 #include "jobs/Restore.h"
 
+#include "jobs/CommonConfigMerge.h"
 #include "jobs/ShellCopy.h"
 #include "platform/Platform.h"
 
@@ -42,4 +43,10 @@ bool CRestore::RestoreOscilloIni() { return CopyFromBackup(L"oscillo.ini", kBack
 bool CRestore::RestoreOscilloData() { return CopyFromBackup(L"oscillo", kDataSubfolder, true, OscilloDataFolder); }
 bool CRestore::RestoreWizardConfig() {
   return CopyFromBackup(L"ConfigurationWizard.xml", kBackupFolder, false, WizardConfigFolder);
+}
+
+bool CRestore::RestoreCommonConfig() {
+  std::wstring cad = platform::CommonAppDataFolder();
+  if (cad.empty()) return false;
+  return MergeCommonConfig(cad + L"\\Arkivo\\CommonConfig.xml", CommonConfigFile);
 }

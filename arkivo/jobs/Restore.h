@@ -17,6 +17,10 @@ class CRestore {
   // Points CommonConfigFile at `folder` + "\CommonConfig.xml".
   void SetCommonConfigFolder(const std::wstring& folder);
 
+  // Merges the saved CommonConfig.xml of the backup folder into
+  // CommonConfigFile. False when either file cannot be read or parsed.
+  bool RestoreCommonConfig();
+
   // The twelve copy steps, one per saved item.
   bool RestoreAutodia();
   bool RestoreClientManager();

@@ -336,14 +336,64 @@ EOF
   expect_same "$s/data/autodia/Exchange - Out/out1.txt" "$n/data/autodia/Out/out1.txt"
   expect_same "$s/data/oscillo/deep/o2.dat" "$n/data/oscillo/deep/o2.dat"
   expect_same "$s/modules/gas/sample.gas" "$n/data/gas/sample.gas"
+  # The user's choices were merged into the new configuration.
+  expect_merged "$n/config/CommonConfig.xml"
 }
 
 case_restore_empty_backup() {
   install_fresh "$WORK/new"
   mkdir -p "$BACKUP"
   restore_into "$WORK/new"
-  expect_rc "/restore from an empty backup folder" 0
+  # Every copy has nothing to do, but the merge has no saved file.
+  expect_rc "/restore from an empty backup folder" 5
   expect_tree "$WORK/new" < <(tree "$FIXTURES/fresh-install")
+  expect_same "$FIXTURES/fresh-install/config/CommonConfig.xml" "$WORK/new/config/CommonConfig.xml"
+}
+
+# expect_merged FILE: FILE carries the sample's choices and the rest as installed.
+expect_merged() {
+  local merged
+  merged=$(tr -d '\r' <"$1")
+  local line
+  for line in '<brand name="Saved Brand"/>' '<platform name="PRO" build="2026"/>' '<titolo-language>Lingua</titolo-language>' \
+    '<language name="Italiano" ISOname="it-IT" code="1040" lang="16" subl="1" img="it.png"/>' \
+    '<ragioneSociale>Officina Rossi &amp; Figli</ragioneSociale>' '<stato code="IT" region="EU">Italia</stato>' \
+    '<email>officina@example.com</email>' '<config version="2">' '<!-- Installed by the new version -->' \
+    '<updates url="https://updates.example.com/"/>'; do
+    if grep -qxF "  $line" <<<"$merged" || grep -qxF "    $line" <<<"$merged" || grep -qxF "$line" <<<"$merged"; then
+      ok
+    else
+      fail "$1 lacks the line [$line]"
+    fi
+  done
+}
+
+case_restore_common() {
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  install_fresh "$WORK/new"
+  mkdir -p "$WORK/new/second"
+  cp "$FIXTURES/fresh-install/config/CommonConfig.xml" "$WORK/new/second/"
+  restore_into "$WORK/new" /common
+  expect_rc "/restore with /common" 0
+  expect_merged "$WORK/new/config/CommonConfig.xml"
+  expect_merged "$WORK/new/second/CommonConfig.xml"
+
+  # Any other sixth argument: one merge only.
+  install_fresh "$WORK/other"
+  mkdir -p "$WORK/other/second"
+  cp "$FIXTURES/fresh-install/config/CommonConfig.xml" "$WORK/other/second/"
+  restore_into "$WORK/other" /COMMON
+  expect_rc "/restore with /COMMON" 0
+  expect_merged "$WORK/other/config/CommonConfig.xml"
+  expect_same "$FIXTURES/fresh-install/config/CommonConfig.xml" "$WORK/other/second/CommonConfig.xml"
+
+  # A second folder without CommonConfig.xml fails the job, after everything else.
+  install_fresh "$WORK/third"
+  restore_into "$WORK/third" /common
+  expect_rc "/restore with /common and no second file" 5
+  expect_merged "$WORK/third/config/CommonConfig.xml"
+  expect_same "$WORK/pc/data/oscillo/o1.dat" "$WORK/third/data/oscillo/o1.dat"
 }
 
 case_restore_quote_in_data_argument() {
