@@ -10,10 +10,9 @@
 
 #include "Answering.h"
 #include "Format.h"
+#include "MadeUpWindows.h"
 
 namespace {
-
-WndHandle H(std::uintptr_t value) { return reinterpret_cast<WndHandle>(value); }
 
 std::wstring Hex(WndHandle h) {
   return FormatText(L"%x", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(h)));
@@ -81,15 +80,6 @@ struct Kelo {
   }
 };
 
-WndInfo Control(const wchar_t* cls, std::uintptr_t h, int id, const wchar_t* caption = L"") {
-  WndInfo w;
-  w.hWnd = H(h);
-  w.strCaption = caption;
-  w.strClassName = cls;
-  w.nID = id;
-  return w;
-}
-
 // A top-level window with the given buttons (identifiers) and some statics;
 // control handles are base + 1, base + 2, ...
 WndInfo Shape(std::uintptr_t base, std::vector<int> buttonIds, int statics,
@@ -99,8 +89,8 @@ WndInfo Shape(std::uintptr_t base, std::vector<int> buttonIds, int statics,
   w.strCaption = caption;
   w.strClassName = L"#32770";
   std::uintptr_t h = base;
-  for (int id : buttonIds) w.children.push_back(Control(L"Button", ++h, id));
-  for (int i = 0; i < statics; ++i) w.children.push_back(Control(L"Static", ++h, -1));
+  for (int id : buttonIds) w.children.push_back(Control(L"Button", L"", ++h, id));
+  for (int i = 0; i < statics; ++i) w.children.push_back(Control(L"Static", L"", ++h, -1));
   return w;
 }
 
@@ -260,7 +250,7 @@ TEST(SurveyPass, ConfirmationNeedsItsExactShape) {
       {"no button with identifier 1", Shape(0x200, {2, 3}, 1), 3, false},
       {"identifier 1 on a static", [] {
          WndInfo w = Shape(0x200, {2, 3}, 0);
-         w.children.push_back(Control(L"Static", 0x2ff, 1));
+         w.children.push_back(Control(L"Static", L"", 0x2ff, 1));
          return w;
        }(), 3, false},
       {"one button", Shape(0x200, {1}, 2), 3, false},

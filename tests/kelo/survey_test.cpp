@@ -6,20 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "MadeUpWindows.h"
 #include "Survey.h"
 
 namespace {
-
-WndHandle H(std::uintptr_t value) { return reinterpret_cast<WndHandle>(value); }
-
-WndInfo Control(const wchar_t* cls, const wchar_t* caption, std::uintptr_t h, int id) {
-  WndInfo w;
-  w.hWnd = H(h);
-  w.strCaption = caption;
-  w.strClassName = cls;
-  w.nID = id;
-  return w;
-}
 
 WndInfo Window(const wchar_t* caption, const wchar_t* cls, std::vector<WndInfo> children) {
   WndInfo w;
