@@ -129,10 +129,9 @@ void BM_SplitLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_ClassifyLines(benchmark::State& state) {
-  const BigFile& file = Big();
-  std::vector<std::wstring> lines;
-  CFileIni::SplitLines(file.bytes, lines);
+// Times ClassifyLines alone on fresh copies of `lines`: copying the input and
+// freeing the model are not classification.
+void TimeClassify(benchmark::State& state, const std::vector<std::wstring>& lines) {
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<std::wstring> copy = lines;
@@ -140,10 +139,17 @@ void BM_ClassifyLines(benchmark::State& state) {
     state.ResumeTiming();
     ini->ClassifyLines(std::move(copy));
     benchmark::DoNotOptimize(ini->sections.data());
-    state.PauseTiming();  // freeing the model is not classification
+    state.PauseTiming();
     ini.reset();
     state.ResumeTiming();
   }
+}
+
+void BM_ClassifyLines(benchmark::State& state) {
+  const BigFile& file = Big();
+  std::vector<std::wstring> lines;
+  CFileIni::SplitLines(file.bytes, lines);
+  TimeClassify(state, lines);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
 BENCHMARK(BM_ClassifyLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -158,17 +164,7 @@ void BM_ClassifyShape(benchmark::State& state) {
     lines.push_back(L"[Modulo" + std::to_wstring(s) + L"]");
     for (int k = 0; k < keyCount; ++k) lines.push_back(L"chiave" + std::to_wstring(k) + L"=1");
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<std::wstring> copy = lines;
-    std::unique_ptr<CFileIni> ini(new CFileIni);
-    state.ResumeTiming();
-    ini->ClassifyLines(std::move(copy));
-    benchmark::DoNotOptimize(ini->sections.data());
-    state.PauseTiming();
-    ini.reset();
-    state.ResumeTiming();
-  }
+  TimeClassify(state, lines);
   state.counters["lines"] = static_cast<double>(lines.size());
   state.counters["ns_per_line"] = benchmark::Counter(static_cast<double>(state.iterations() * lines.size()),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert,

@@ -154,7 +154,6 @@ int RunXcopy(const std::wstring& parameters) {
   copy.destination = NativePath(command.destination);
   copy.destinationIsFolder = !copy.destination.empty() && copy.destination.back() == '/';
   copy.subfolders = command.subfolders;
-  copy.createFolder = command.createFolder;
   copy.verify = command.verify;
   copy.overwrite = command.overwrite;
   return RunNativeCopy(copy);

@@ -18,12 +18,12 @@ struct NativeCopy {
   std::string destination;
   bool destinationIsFolder = false;  // the destination ended with a separator
   bool subfolders = false;           // /e
-  bool createFolder = false;         // /i
   bool verify = false;               // /v
   bool overwrite = false;            // /y
 };
 
-// Runs one copy and returns its exit code.
+// Runs one copy and returns its exit code. A missing destination folder is
+// always created, which is what /i asks for the copies the jobs make.
 // - A source file lands in the destination folder (or at the destination
 //   path when it names a file that is not a folder and did not end with a
 //   separator).

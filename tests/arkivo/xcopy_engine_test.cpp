@@ -11,6 +11,7 @@ namespace {
 using platform::NativeCopy;
 using platform::RunNativeCopy;
 
+// A copy with XCOPY switch letters; "i" needs no flag (folders are always made).
 NativeCopy Copy(const TempFolder& temp, const std::string& from, const std::string& to, const char* switches) {
   NativeCopy copy;
   copy.source = temp.Path(from).string();
@@ -18,7 +19,6 @@ NativeCopy Copy(const TempFolder& temp, const std::string& from, const std::stri
   copy.destinationIsFolder = !to.empty() && to.back() == '/';
   for (const char* s = switches; *s; ++s) {
     if (*s == 'e') copy.subfolders = true;
-    if (*s == 'i') copy.createFolder = true;
     if (*s == 'v') copy.verify = true;
     if (*s == 'y') copy.overwrite = true;
   }
