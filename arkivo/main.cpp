@@ -14,7 +14,7 @@ int wmain(int argc, wchar_t** argv) {
 #else
 #include <cstring>
 
-#include "xml/Utf8.h"
+#include "common/Utf8.h"
 
 int main(int argc, char** argv) {
   std::vector<std::wstring> args;

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "xml/Utf8.h"
+#include "common/Utf8.h"
 #include "xml/XmlDoc.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../tests/arkivo/xml/XmlTestUtil.h"
-#include "xml/Utf8.h"
+#include "common/Utf8.h"
 #include "xml/XmlDoc.h"
 
 namespace {

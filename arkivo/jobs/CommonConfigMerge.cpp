@@ -41,25 +41,39 @@ bool FindInBoth(CXmlDoc& saved, CXmlDoc& fresh, const wchar_t* element) {
 
 // Copies what the row names from the saved current child to the new one.
 // A missing saved attribute arrives as an empty one.
-void CopyRow(const CXmlDoc& saved, CXmlDoc& fresh, const MergeRow& row) {
-  for (const wchar_t* const* name = row.attributes; *name; ++name)
+// Returns how many values it set.
+int CopyRow(const CXmlDoc& saved, CXmlDoc& fresh, const MergeRow& row) {
+  int carried = 0;
+  for (const wchar_t* const* name = row.attributes; *name; ++name) {
     fresh.SetAttribute(*name, saved.GetAttribute(*name));
-  if (row.content) fresh.SetContent(saved.GetContent());
+    ++carried;
+  }
+  if (row.content) {
+    fresh.SetContent(saved.GetContent());
+    ++carried;
+  }
+  return carried;
 }
 
-// Loads and parses one file; false when it cannot be read or is not well formed.
-bool Read(CXmlDoc& doc, const std::wstring& path) { return doc.LoadText(path) && doc.Parse(); }
+// Loads and parses one file; false, with the reason in `failure`, when it
+// cannot be read or is not well formed.
+bool Read(CXmlDoc& doc, const std::wstring& path, std::wstring& failure) {
+  if (doc.LoadText(path) && doc.Parse()) return true;
+  failure = path + L": " + doc.ResultText();
+  return false;
+}
 
 }  // namespace
 
-bool MergeCommonConfig(const std::wstring& savedFile, const std::wstring& newFile) {
+MergeOutcome MergeCommonConfig(const std::wstring& savedFile, const std::wstring& newFile) {
+  MergeOutcome outcome;
   CXmlDoc saved, fresh;
-  if (!Read(saved, savedFile)) return false;
-  if (!Read(fresh, newFile)) return false;
+  if (!Read(saved, savedFile, outcome.failure)) return outcome;
+  if (!Read(fresh, newFile, outcome.failure)) return outcome;
 
   // Each row starts from the top, so elements are found in any order.
   for (const MergeRow& row : kTopRows) {
-    if (FindInBoth(saved, fresh, row.element)) CopyRow(saved, fresh, row);
+    if (FindInBoth(saved, fresh, row.element)) outcome.valuesCarried += CopyRow(saved, fresh, row);
     saved.ResetPosition();
     fresh.ResetPosition();
   }
@@ -68,7 +82,7 @@ bool MergeCommonConfig(const std::wstring& savedFile, const std::wstring& newFil
     saved.EnterElement();
     fresh.EnterElement();
     for (const MergeRow& row : kCustomerRows) {
-      if (FindInBoth(saved, fresh, row.element)) CopyRow(saved, fresh, row);
+      if (FindInBoth(saved, fresh, row.element)) outcome.valuesCarried += CopyRow(saved, fresh, row);
       saved.ClearChildPosition();
       fresh.ClearChildPosition();
     }
@@ -79,5 +93,6 @@ bool MergeCommonConfig(const std::wstring& savedFile, const std::wstring& newFil
   // Written whenever both were read, changed or not; a failed write is not
   // the merge's failure (the file is then left as it was).
   fresh.SaveText(newFile);
-  return true;
+  outcome.ok = true;
+  return outcome;
 }

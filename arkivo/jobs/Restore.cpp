@@ -48,5 +48,5 @@ bool CRestore::RestoreWizardConfig() {
 bool CRestore::RestoreCommonConfig() {
   std::wstring cad = platform::CommonAppDataFolder();
   if (cad.empty()) return false;
-  return MergeCommonConfig(cad + L"\\Arkivo\\CommonConfig.xml", CommonConfigFile);
+  return MergeCommonConfig(cad + L"\\Arkivo\\CommonConfig.xml", CommonConfigFile).ok;
 }

@@ -19,7 +19,7 @@
 
 #include "platform/XcopyCommand.h"
 #include "platform/XcopyEngine.h"
-#include "xml/Utf8.h"
+#include "common/Utf8.h"
 
 namespace platform {
 namespace {

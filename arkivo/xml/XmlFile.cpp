@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "xml/Utf8.h"
+#include "common/Utf8.h"
 #include "xml/XmlDoc.h"
 
 namespace {

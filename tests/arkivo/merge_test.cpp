@@ -19,7 +19,7 @@ TEST(CommonConfigMerge, OnlyTheListedValuesChange) {
   TempFolder temp;
   temp.Write("saved.xml", ReadFixture("saved.xml"));
   temp.Write("new.xml", ReadFixture("installed.xml"));
-  ASSERT_TRUE(MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml")));
+  ASSERT_TRUE(MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml")).ok);
   // Every other byte (byte-order mark, CR LF, comments, quoting, attribute
   // order, elements in another order) stays as installed.
   EXPECT_EQ(temp.Read("new.xml"), ReadFixture("expected.xml"));
@@ -30,7 +30,7 @@ TEST(CommonConfigMerge, EscapedValuesReadBackUnchanged) {
   TempFolder temp;
   temp.Write("saved.xml", ReadFixture("saved.xml"));
   temp.Write("new.xml", ReadFixture("installed.xml"));
-  ASSERT_TRUE(MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml")));
+  ASSERT_TRUE(MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml")).ok);
 
   CXmlDoc doc;
   ASSERT_TRUE(doc.LoadText(temp.Wide("new.xml")));
@@ -81,7 +81,7 @@ TEST(CommonConfigMerge, ElementsFoundAndMissing) {
     TempFolder temp;
     temp.Write("saved.xml", c.saved);
     temp.Write("new.xml", c.installed);
-    EXPECT_TRUE(MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml"))) << c.what;
+    EXPECT_TRUE(MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml")).ok) << c.what;
     EXPECT_EQ(temp.Read("new.xml"), c.expected) << c.what;
   }
 }
@@ -104,7 +104,7 @@ TEST(CommonConfigMerge, UnreadableOrBadFilesWriteNothing) {
     TempFolder temp;
     if (c.saved) temp.Write("saved.xml", c.saved);
     if (c.installed) temp.Write("new.xml", c.installed);
-    EXPECT_FALSE(MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml"))) << c.what;
+    EXPECT_FALSE(MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml")).ok) << c.what;
     if (c.installed) {
       EXPECT_EQ(temp.Read("new.xml"), c.installed) << c.what;
     } else {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "XmlTestUtil.h"
-#include "xml/Utf8.h"
+#include "common/Utf8.h"
 
 namespace {
 
