@@ -24,15 +24,13 @@ const Entity kEntities[] = {
     {L'"', L"&quot;", L"quot;", 5},
 };
 
-// Value of the digits at `p` in `base`, read the way strtol reads them
-// (leading white space, a sign, "0x" in base 16), limited to 32 bits.
+// Value of the digits at `p` in `base` (leading white space and a sign
+// accepted), limited to 32 bits. The digits stop at the first character that
+// is not a digit of the base: `0x41` in base 16 is 0.
 int32_t ReadNumber(const wchar_t* p, const wchar_t* end, int base) {
   while (p < end && (IsSpace(*p) || *p == L'\v' || *p == L'\f')) ++p;
   bool negative = false;
   if (p < end && (*p == L'+' || *p == L'-')) negative = *p++ == L'-';
-  if (base == 16 && end - p >= 3 && p[0] == L'0' && (p[1] == L'x' || p[1] == L'X') &&
-      std::wcschr(L"0123456789abcdefABCDEF", p[2]) && p[2] != 0)
-    p += 2;
   int64_t value = 0;
   for (; p < end; ++p) {
     int digit;
@@ -92,9 +90,16 @@ std::wstring CXmlDoc::DecodeReferences(const wchar_t* text, int32_t length) {
         }
       }
       if (semicolon >= 0) {
+        // Only a character is decoded: not 0, not a surrogate code point,
+        // nothing above U+10FFFF. One above U+FFFF becomes its surrogate pair.
         const int32_t value = ReadNumber(text + digits, text + semicolon, base);
-        if (value != 0) {
-          out += static_cast<wchar_t>(static_cast<uint32_t>(value) & 0xFFFF);
+        if (value > 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
+          if (value < 0x10000) {
+            out += static_cast<wchar_t>(value);
+          } else {
+            out += static_cast<wchar_t>(0xD800 | ((value - 0x10000) >> 10));
+            out += static_cast<wchar_t>(0xDC00 | (value & 0x3FF));
+          }
           i = semicolon;
           continue;
         }

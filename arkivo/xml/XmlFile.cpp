@@ -1,5 +1,9 @@
 // CXmlDoc's files: UTF-8 bytes in, UTF-8 bytes out, read and written whole.
+// The converters are lossless, so a load followed by a save with no edit
+// writes back exactly the bytes that were read.
+#include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "platform/Platform.h"
@@ -9,70 +13,64 @@
 namespace {
 
 const wchar_t kLabel[] = L"";  // the encoding label of the result texts: always empty
+const wchar_t kTooLarge[] = L"File too large";
+const wchar_t kNoMemoryToRead[] = L"Not enough memory to read the file";
+const wchar_t kNoMemoryToWrite[] = L"Not enough memory to write the file";
 
 }  // namespace
 
 bool CXmlDoc::LoadText(const std::wstring& path) {
-  std::string bytes;
   try {
+    std::string bytes;
     if (!platform::ReadFileBytes(path, bytes)) {
       m_result = platform::LastErrorText();
       return false;
     }
-  } catch (const std::bad_alloc&) {
-    m_result = L"Not enough memory to read the file";
-    return false;
-  }
-  if (bytes.size() > 0x7FFFFFFF) {
-    m_result = L"File too large";
-    return false;
-  }
-  const int32_t size = static_cast<int32_t>(bytes.size());
-  int32_t count = 0;
-  if (size != 0) {
-    count = Utf8ToWide(bytes.data(), size, nullptr);
-    std::wstring decoded;
-    try {
-      decoded.resize(static_cast<size_t>(count));
-    } catch (const std::bad_alloc&) {
-      m_result = L"Not enough memory to read the file";
+    const size_t size = bytes.size();
+    // Each unit takes at least one byte, so a file no larger than the limit
+    // always fits; a larger one is counted before anything is allocated.
+    if (size > TextLengthLimit() && Utf8ToWide(bytes.data(), size, nullptr) > TextLengthLimit()) {
+      m_result = kTooLarge;
       return false;
     }
-    // resize() leaves room for the terminating 0 that the decoder writes.
-    Utf8ToWide(bytes.data(), size, &decoded[0]);
+    std::wstring decoded(size, L'\0');  // room for the most units the bytes can give
+    const size_t count = size == 0 ? 0 : Utf8ToWide(bytes.data(), size, &decoded[0]);
+    decoded.resize(count);
     m_text.swap(decoded);
-  } else {
-    m_text.clear();
+    m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(count) + L" wide chars";
+    return true;
+  } catch (const std::bad_alloc&) {
+    m_result = kNoMemoryToRead;
+  } catch (const std::length_error&) {
+    m_result = kTooLarge;
+  } catch (const std::exception&) {
+    m_result = kNoMemoryToRead;
   }
-  m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(count) + L" wide chars";
-  return true;
+  return false;
 }
 
 bool CXmlDoc::SaveText(const std::wstring& path) {
-  const int32_t chars = static_cast<int32_t>(m_text.size());
-  std::string bytes;
-  if (chars != 0) {
-    const int count = WideToUtf8(m_text.c_str(), nullptr, 0);
-    try {
-      bytes.resize(static_cast<size_t>(count));
-    } catch (const std::bad_alloc&) {
-      m_result = L"Not enough memory to write the file";
+  try {
+    const size_t chars = m_text.size();
+    std::string bytes;
+    if (chars != 0) {
+      const size_t count = WideToUtf8(m_text.data(), chars, nullptr, 0);
+      bytes.resize(count);
+      WideToUtf8(m_text.data(), chars, &bytes[0], count);
+    }
+    if (!platform::WriteFileReplacing(path, bytes)) {
+      m_result = platform::LastErrorText();
       return false;
     }
-    WideToUtf8(m_text.c_str(), &bytes[0], count + 1);
-  }
-  bool ok;
-  try {
-    ok = platform::WriteFileReplacing(path, bytes);
+    m_result = std::to_wstring(chars) + L" wide chars to " + kLabel + std::to_wstring(bytes.size()) +
+               L" bytes";
+    return true;
   } catch (const std::bad_alloc&) {
-    m_result = L"Not enough memory to write the file";
-    return false;
+    m_result = kNoMemoryToWrite;
+  } catch (const std::length_error&) {
+    m_result = kTooLarge;
+  } catch (const std::exception&) {
+    m_result = kNoMemoryToWrite;
   }
-  if (!ok) {
-    m_result = platform::LastErrorText();
-    return false;
-  }
-  m_result = std::to_wstring(chars) + L" wide chars to " + kLabel + std::to_wstring(bytes.size()) +
-             L" bytes";
-  return true;
+  return false;
 }
