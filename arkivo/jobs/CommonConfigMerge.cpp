@@ -1,6 +1,7 @@
 #include "jobs/CommonConfigMerge.h"
 
 #include <exception>
+#include <new>
 
 #include "xml/XmlDoc.h"
 
@@ -46,28 +47,38 @@ void AddFailure(std::wstring& failure, const std::wstring& item) {
   failure += (failure.empty() ? L"" : L"; ") + item;
 }
 
-// Copies what the row names from the saved current child to the new one.
-// A missing saved attribute arrives as an empty one. Counts what it set and
-// what it could not set; a value refused is named (element and attribute,
-// never the value) in `failure`.
-void CopyRow(const CXmlDoc& saved, CXmlDoc& fresh, const MergeRow& row, MergeOutcome& outcome) {
-  for (const wchar_t* const* name = row.attributes; *name; ++name) {
-    if (fresh.SetAttribute(*name, saved.GetAttribute(*name))) {
-      ++outcome.valuesCarried;
-    } else {
-      ++outcome.valuesNotSet;
-      AddFailure(outcome.failure, std::wstring(L"attribute \"") + *name + L"\" of \"" + row.element +
-                                      L"\" not set");
-    }
-  }
-  // Content that holds elements is never replaced: the installed structure stays.
-  if (!row.content || fresh.Entry(fresh.ChildPosition()).firstChild != 0) return;
-  if (fresh.SetContent(saved.GetContent())) {
+// Counts one value as set or not; a value not set is named (element and
+// attribute, never the value) in the failure text.
+void Count(bool set, const std::wstring& what, MergeOutcome& outcome) {
+  if (set) {
     ++outcome.valuesCarried;
   } else {
     ++outcome.valuesNotSet;
-    AddFailure(outcome.failure, std::wstring(L"content of \"") + row.element + L"\" not set");
+    AddFailure(outcome.failure, what + L" not set");
   }
+}
+
+// Copies what the row names from the saved current child to the new one.
+// A missing saved attribute arrives as an empty one. A value that cannot be
+// read or set (memory included) is counted as not set.
+void CopyRow(const CXmlDoc& saved, CXmlDoc& fresh, const MergeRow& row, MergeOutcome& outcome) {
+  const std::wstring element = std::wstring(L"\"") + row.element + L"\"";
+  for (const wchar_t* const* name = row.attributes; *name; ++name) {
+    bool set = false;
+    try {
+      set = fresh.SetAttribute(*name, saved.GetAttribute(*name));
+    } catch (const std::bad_alloc&) {
+    }
+    Count(set, std::wstring(L"attribute \"") + *name + L"\" of " + element, outcome);
+  }
+  // Content that holds elements is never replaced: the installed structure stays.
+  if (!row.content || fresh.Entry(fresh.ChildPosition()).firstChild != 0) return;
+  bool set = false;
+  try {
+    set = fresh.SetContent(saved.GetContent());
+  } catch (const std::bad_alloc&) {
+  }
+  Count(set, L"content of " + element, outcome);
 }
 
 // A result text with the names that parse messages quote ('name' at offset

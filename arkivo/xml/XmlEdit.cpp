@@ -209,12 +209,22 @@ std::wstring CXmlDoc::GetAttribute(const std::wstring& name) const {
   return DecodeReferences(m_text.data() + cursor.nameStart, cursor.nameEnd - cursor.nameStart + 1);
 }
 
+// The setters change nothing until their one splice, which is all or
+// nothing; memory running out before it is a refusal like any other.
 bool CXmlDoc::SetAttribute(const std::wstring& name, const std::wstring& value) {
-  return SetAttributeOf(m_childPos, name, value);
+  try {
+    return SetAttributeOf(m_childPos, name, value);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool CXmlDoc::SetAttribute(const std::wstring& name, int32_t value) {
-  return SetAttributeOf(m_childPos, name, std::to_wstring(value));
+  try {
+    return SetAttributeOf(m_childPos, name, std::to_wstring(value));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool CXmlDoc::SetAttributeOf(int32_t e, const std::wstring& name, const std::wstring& value) {
@@ -304,7 +314,12 @@ bool CXmlDoc::SetContent(const std::wstring& text) { return SetContent(m_childPo
 bool CXmlDoc::SetContent(int32_t e, const std::wstring& text) {
   if (e == 0 || e >= m_nextFree || At(e).firstChild != 0) return false;
   int32_t written = 0;
-  const int32_t replaced = WriteContent(e, EscapeMarkup(text, false), written);
+  int32_t replaced;
+  try {
+    replaced = WriteContent(e, EscapeMarkup(text, false), written);
+  } catch (const std::bad_alloc&) {
+    return false;  // nothing changed: see SetAttribute
+  }
   if (replaced < 0) return false;
   const int32_t change = written - replaced;
   ShiftFollowing(e, change, false);
