@@ -76,20 +76,26 @@ bool HasExtension(const std::string& name, const std::string& extension) {
   return true;
 }
 
-// Reads an open file whole into `bytes`.
+// Reads an open file whole into `bytes`: one read of the size learnt first
+// (a file that shrank meanwhile gives what it still has).
 bool ReadAll(int fd, std::string& bytes) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return Fail();
-  bytes.clear();
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (static_cast<unsigned long long>(st.st_size) > bytes.max_size()) {
+    errno = EFBIG;
+    return Fail();
+  }
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::read(fd, &bytes[done], bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Fail();
-    if (n == 0) return true;
-    bytes.append(buffer, static_cast<size_t>(n));
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
   }
+  bytes.resize(done);
+  return true;
 }
 
 }  // namespace
@@ -196,7 +202,8 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   return ok;
 }
 
-bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
+bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
+  std::vector<char> piece(kWritePiece);
   const std::string target = NativePath(path);
   // One fixed name beside the target: a save after a killed one replaces
   // the leftover instead of adding another file.
@@ -224,15 +231,18 @@ bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
     ok = ::fchmod(fd, st.st_mode & 07777) == 0 || Fail();
   }
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      ok = Fail();
-    } else {
-      done += static_cast<size_t>(n);
+  for (size_t size = ok ? source(piece.data(), piece.size()) : 0; size != 0;
+       size = ok ? source(piece.data(), piece.size()) : 0) {
+    size_t done = 0;
+    while (ok && done < size) {
+      ssize_t n = ::write(fd, piece.data() + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = ENOSPC;
+        ok = Fail();
+      } else {
+        done += static_cast<size_t>(n);
+      }
     }
   }
   ok = ok && (::fsync(fd) == 0 || Fail());

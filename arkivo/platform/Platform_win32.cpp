@@ -148,7 +148,8 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   return ok;
 }
 
-bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
+bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
+  std::vector<char> piece(kWritePiece);
   // A folder is never replaced by a file (Wine's ReplaceFileW would do it).
   DWORD existing = GetFileAttributesW(path.c_str());
   if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -169,14 +170,17 @@ bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
   if (file == INVALID_HANDLE_VALUE) return Fail();
 
   bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-      ok = Fail();
-    } else {
-      done += written;
+  for (size_t size = source(piece.data(), piece.size()); ok && size != 0;
+       size = ok ? source(piece.data(), piece.size()) : 0) {
+    size_t done = 0;
+    while (ok && done < size) {
+      DWORD written = 0;
+      if (!WriteFile(file, piece.data() + done, static_cast<DWORD>(size - done), &written, nullptr) ||
+          written == 0) {
+        ok = Fail();
+      } else {
+        done += written;
+      }
     }
   }
   ok = ok && (FlushFileBuffers(file) || Fail());

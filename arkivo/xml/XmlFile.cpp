@@ -1,4 +1,4 @@
-// CXmlDoc's files: UTF-8 bytes in, UTF-8 bytes out, read and written whole.
+// CXmlDoc's files: UTF-8 bytes in, UTF-8 bytes out.
 // The converters are lossless, so a load followed by a save with no edit
 // writes back exactly the bytes that were read.
 #include <exception>
@@ -26,14 +26,16 @@ bool CXmlDoc::LoadText(const std::wstring& path) {
       m_result = platform::LastErrorText();
       return false;
     }
+    // The file is read in one piece and decoded straight from that buffer,
+    // in one pass, into a text with room for the most units the bytes can
+    // give. Each unit takes at least one byte, so a file no larger than the
+    // limit always fits; a larger one is counted before anything is allocated.
     const size_t size = bytes.size();
-    // Each unit takes at least one byte, so a file no larger than the limit
-    // always fits; a larger one is counted before anything is allocated.
     if (size > TextLengthLimit() && Utf8ToWide(bytes.data(), size, nullptr) > TextLengthLimit()) {
       m_result = kTooLarge;
       return false;
     }
-    std::wstring decoded(size, L'\0');  // room for the most units the bytes can give
+    std::wstring decoded(size, L'\0');
     const size_t count = size == 0 ? 0 : Utf8ToWide(bytes.data(), size, &decoded[0]);
     decoded.resize(count);
     m_text.swap(decoded);
@@ -51,19 +53,23 @@ bool CXmlDoc::LoadText(const std::wstring& path) {
 
 bool CXmlDoc::SaveText(const std::wstring& path) {
   try {
+    // Encoded piece by piece straight into the file's writes: no whole
+    // UTF-8 copy of the text is ever built. A piece holds whole characters
+    // and always has room for the longest one.
     const size_t chars = m_text.size();
-    std::string bytes;
-    if (chars != 0) {
-      const size_t count = WideToUtf8(m_text.data(), chars, nullptr, 0);
-      bytes.resize(count);
-      WideToUtf8(m_text.data(), chars, &bytes[0], count);
-    }
-    if (!platform::WriteFileReplacing(path, bytes)) {
+    size_t at = 0, bytes = 0;
+    const bool written = platform::WriteFileReplacing(path, [&](char* buffer, size_t room) {
+      size_t used = 0;
+      const size_t n = WideToUtf8(m_text.data() + at, chars - at, buffer, room, &used);
+      at += used;
+      bytes += n;
+      return n;
+    });
+    if (!written) {
       m_result = platform::LastErrorText();
       return false;
     }
-    m_result = std::to_wstring(chars) + L" wide chars to " + kLabel + std::to_wstring(bytes.size()) +
-               L" bytes";
+    m_result = std::to_wstring(chars) + L" wide chars to " + kLabel + std::to_wstring(bytes) + L" bytes";
     return true;
   } catch (const std::bad_alloc&) {
     m_result = kNoMemoryToWrite;

@@ -10,6 +10,7 @@
 
 #include "XmlTestUtil.h"
 #include "common/Utf8.h"
+#include "platform/Platform.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -283,6 +284,24 @@ TEST_F(Files, TooLargeForTheIndex) {
   EXPECT_FALSE(doc.Parse());
   EXPECT_EQ(doc.ResultText(), L"Document too large");
   EXPECT_EQ(doc.EntryCount(), 1);
+}
+
+TEST_F(Files, LongTextIsWrittenInWholePieces) {
+  // Characters of every length stand across the borders of the pieces the
+  // save encodes at a time; the file holds them whole, and odd bytes too.
+  std::string bytes;
+  for (size_t piece = 1; piece <= 3; ++piece) {
+    bytes.append(piece * platform::kWritePiece - bytes.size() - 2, 'a');
+    bytes += piece == 1 ? "\xF0\x9F\x98\x80" : piece == 2 ? "\xE2\x82\xAC" : "\xC3\xA8\xE8";
+  }
+  bytes += "<z/>";
+  Write(Path("long.xml"), bytes);
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadText(Path("long.xml").wstring()));
+  ASSERT_TRUE(doc.SaveText(Path("back.xml").wstring()));
+  EXPECT_EQ(xmltest::Narrow(doc.ResultText()),
+            std::to_string(doc.Text().size()) + " wide chars to " + std::to_string(bytes.size()) + " bytes");
+  EXPECT_TRUE(Read(Path("back.xml")) == bytes);
 }
 
 TEST_F(Files, OneFixedTemporaryName) {
