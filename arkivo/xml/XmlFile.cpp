@@ -17,6 +17,18 @@ const wchar_t kTooLarge[] = L"File too large";
 const wchar_t kNoMemoryToRead[] = L"Not enough memory to read the file";
 const wchar_t kNoMemoryToWrite[] = L"Not enough memory to write the file";
 
+// The result text for the exception being handled: a size past what a
+// string can hold is a file too large; anything else is memory running out.
+std::wstring ExceptionText(const wchar_t* noMemory) {
+  try {
+    throw;
+  } catch (const std::length_error&) {
+    return kTooLarge;
+  } catch (...) {
+    return noMemory;
+  }
+}
+
 }  // namespace
 
 bool CXmlDoc::LoadText(const std::wstring& path) {
@@ -41,12 +53,8 @@ bool CXmlDoc::LoadText(const std::wstring& path) {
     m_text.swap(decoded);
     m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(count) + L" wide chars";
     return true;
-  } catch (const std::bad_alloc&) {
-    m_result = kNoMemoryToRead;
-  } catch (const std::length_error&) {
-    m_result = kTooLarge;
   } catch (const std::exception&) {
-    m_result = kNoMemoryToRead;
+    m_result = ExceptionText(kNoMemoryToRead);
   }
   return false;
 }
@@ -71,12 +79,8 @@ bool CXmlDoc::SaveText(const std::wstring& path) {
     }
     m_result = std::to_wstring(chars) + L" wide chars to " + kLabel + std::to_wstring(bytes) + L" bytes";
     return true;
-  } catch (const std::bad_alloc&) {
-    m_result = kNoMemoryToWrite;
-  } catch (const std::length_error&) {
-    m_result = kTooLarge;
   } catch (const std::exception&) {
-    m_result = kNoMemoryToWrite;
+    m_result = ExceptionText(kNoMemoryToWrite);
   }
   return false;
 }
