@@ -74,7 +74,7 @@ inline bool WriteFileReplacing(const std::wstring& path, const std::string& byte
 }
 
 // The size of the pieces WriteFileReplacing asks its source for.
-constexpr size_t kWritePiece = 256 * 1024;
+constexpr size_t kWritePiece = 1024 * 1024;
 
 // The system's message for the last failed call of this seam, cut before its
 // first carriage return or line feed.
