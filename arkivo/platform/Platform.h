@@ -52,7 +52,9 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes);
 bool ReadFileExclusive(const std::wstring& path, std::string& bytes);
 
 // Gives a file's bytes piece by piece: fills at most `room` bytes of
-// `buffer` and returns how many; 0 once every byte was given.
+// `buffer` and returns how many; 0 once every byte was given. `room` is
+// always kWritePiece, so a piece can always take a whole UTF-8 character.
+// It must not throw.
 using ByteSource = std::function<size_t(char* buffer, size_t room)>;
 
 // Writes the bytes to a new file beside `path` (its name + ".saving", one
