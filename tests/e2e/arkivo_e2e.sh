@@ -484,6 +484,7 @@ expect_untouched_after_failed_save() {
 make_read_only() {
   if [ "$(id -u)" -ne 0 ]; then
     chmod a-w "$1"
+    ON_EXIT="chmod u+w '$1'; $ON_EXIT"
     return 0
   fi
   chattr +i "$1" 2>/dev/null || return 1
@@ -510,9 +511,13 @@ case_restore_read_only_file() {
   save_config "$FIXTURES/sample-install/suite/Common/CommonConfig.xml"
   if [ "$MODE" = wine ]; then
     chmod a-w "$target"  # Wine shows it as a file with the read-only attribute
-  elif ! make_read_only "$target"; then
-    echo "SKIP: no way to make a file read-only for root here (chattr +i refused)"
+  elif [ "$(id -u)" -ne 0 ] || ! chattr +i "$target" 2>/dev/null; then
+    # Natively a file's mode does not stop its replacement by a rename; only
+    # an immutable file does, and only root can mark one.
+    echo "SKIP: an immutable file needs root and chattr"
     return
+  else
+    ON_EXIT="chattr -i '$target' 2>/dev/null; $ON_EXIT"
   fi
   restore_into "$WORK/new"
   expect_untouched_after_failed_save "/restore onto a read-only file" "$target" "$WORK/installed.xml"
