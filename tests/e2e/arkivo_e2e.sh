@@ -114,14 +114,16 @@ expect_log_line() {
 }
 
 # expect_no_customer_value: none of the values that the sample's
-# CommonConfig.xml holds for its brand, language and customer is in the log
-# (values of one or two characters would match tick counts and paths).
+# CommonConfig.xml holds for its brand, language and customer is in the log's
+# messages (the tick counts before them may hold any digits; values of one or
+# two characters would match paths).
 expect_no_customer_value() {
-  local value
+  local value log
+  log=$(messages)
   for value in 'Saved Brand' 'Lingua' 'Italiano' 'it-IT' '1040' 'it.png' 'Dati cliente' 'Officina' 'Rossi' \
     'Figli' 'Via Roma' '40100' 'Bologna' 'Italia' '051 123456' '333 1234567' '051 654321' \
     'officina@example.com'; do
-    if grep -qaF -- "$value" "$BACKUP/Arkivo.log" "$BACKUP/Arkivo.log.old" 2>/dev/null; then
+    if grep -qaF -- "$value" <<<"$log"; then
       fail "the log holds the customer's [$value]"
     else
       ok
