@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "jobs/CommonConfigMerge.h"
 #include "jobs/RunLog.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -153,6 +154,25 @@ TEST_F(RunLogTest, MergeLineCountsValuesAndNamesNoCustomerValue) {
                             "interno", "12/B", "40100", "Bologna", "BO", "051 123456", "officina@example.com",
                             "Italia"})
     EXPECT_EQ(log.find(value), std::string::npos) << value;
+}
+
+TEST_F(RunLogTest, CopyLinesGiveXcopysParametersAndOutcome) {
+  const std::wstring parameters = L"/c XCOPY \"C:\\s\" \"C:\\d e\\\" /i /v /y";
+  EXPECT_TRUE(runlog::CopyRan(parameters, 0));
+  EXPECT_FALSE(runlog::CopyRan(parameters, 4));
+  // No copy process: the seam's last error says why.
+  EXPECT_FALSE(platform::PathExists(temp.Wide("missing")));
+  const std::wstring why = platform::LastErrorText();
+  ASSERT_FALSE(why.empty());
+  EXPECT_FALSE(runlog::CopyRan(parameters, -1));
+  EXPECT_TRUE(runlog::NothingToCopy(L"C:\\s", L"C:\\d\\"));
+
+  const std::vector<std::string> lines = Messages(Log());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "  XCOPY \"C:\\s\" \"C:\\d e\\\" /i /v /y: exit code 0");
+  EXPECT_EQ(lines[1], "  XCOPY \"C:\\s\" \"C:\\d e\\\" /i /v /y: exit code 4");
+  EXPECT_EQ(lines[2], "  XCOPY \"C:\\s\" \"C:\\d e\\\" /i /v /y: not started: " + std::string(why.begin(), why.end()));
+  EXPECT_EQ(lines[3], "  \"C:\\s\" -> \"C:\\d\\\": nothing to copy (source missing)");
 }
 
 TEST_F(RunLogTest, LargeLogIsRotatedOnceAtTheStartOfARun) {

@@ -477,6 +477,7 @@ case_restore_quote_in_data_argument() {
   install_fresh "$WORK/new"
   arkivo /restore "$(p "$WORK/new/config")" "$(p "$WORK/new/da\"ta")" "$(p "$WORK/second")"
   expect_rc "/restore with a double quote in argument 3" 5
+  expect_log_line '^  ".*Arkivo.Data.oscillo" -> ".*da"ta.oscillo.": refused: path holds a double quote$' "the refused copy"
   # The configuration side was restored; nothing landed anywhere else.
   expect_same "$WORK/pc/modules/eobd/eobd.ini" "$WORK/new/config/eobd/eobd.ini"
   expect_tree "$WORK/new" < <(tree "$FIXTURES/fresh-install"; tree "$WORK/new/config" | grep -v '^CommonConfig.xml$' | under config/)
