@@ -100,15 +100,20 @@ int RunCommand(const std::vector<std::wstring>& args, bool (*initFramework)()) {
   const int count = static_cast<int>(args.size());
   if (count <= 1) return Refused(kExitBadCount, L"no switch");
   const std::wstring& command = args[1];
-  if (command == L"/backup")
-    return count == 5 ? RunBackupJob(args) : Refused(kExitBadCount, L"\"/backup\" with %d arguments, not 5", count);
-  if (command == L"/restore")
-    return (count == 5 || count == 6) ? RunRestoreJob(args)
-                                      : Refused(kExitBadCount, L"\"/restore\" with %d arguments, not 5 or 6", count);
+  if (command == L"/backup") {
+    if (count != 5) return Refused(kExitBadCount, L"\"/backup\" with argument count %d, not 5", count);
+    return RunBackupJob(args);
+  }
+  if (command == L"/restore") {
+    if (count != 5 && count != 6)
+      return Refused(kExitBadCount, L"\"/restore\" with argument count %d, not 5 or 6", count);
+    return RunRestoreJob(args);
+  }
   // The installer calls "/cdnero" with other counts too; those do nothing.
-  if (command == L"/cdnero")
-    return count == 4 ? RunCdNeroJob(args)
-                      : Refused(kExitOk, L"\"/cdnero\" with %d arguments, not 4: nothing done", count);
+  if (command == L"/cdnero") {
+    if (count != 4) return Refused(kExitOk, L"\"/cdnero\" with argument count %d, not 4: nothing done", count);
+    return RunCdNeroJob(args);
+  }
   return Refused(kExitBadSwitch, L"unknown switch \"%s\"", command.c_str());
 }
 

@@ -73,13 +73,13 @@ TEST_F(RunLogTest, RefusedRunsSayWhyBetweenStartAndEnd) {
   const Case cases[] = {
       {{}, kExitBadCount, "arguments: none", "no switch: exit code 2"},
       {{L"/backup", L"C:\\a b", L"x"}, kExitBadCount, "arguments: \"/backup\" \"C:\\a b\" \"x\"",
-       "\"/backup\" with 4 arguments, not 5: exit code 2"},
+       "\"/backup\" with argument count 4, not 5: exit code 2"},
       {{L"/restore", L"x"}, kExitBadCount, "arguments: \"/restore\" \"x\"",
-       "\"/restore\" with 3 arguments, not 5 or 6: exit code 2"},
+       "\"/restore\" with argument count 3, not 5 or 6: exit code 2"},
       {{L"/BACKUP", L"x", L"y", L"z"}, kExitBadSwitch, "arguments: \"/BACKUP\" \"x\" \"y\" \"z\"",
        "unknown switch \"/BACKUP\": exit code 3"},
       {{L"/cdnero", L""}, kExitOk, "arguments: \"/cdnero\" \"\"",
-       "\"/cdnero\" with 3 arguments, not 4: nothing done: exit code 0"},
+       "\"/cdnero\" with argument count 3, not 4: nothing done: exit code 0"},
   };
   const std::regex started("Arkivo [0-9]+\\.[0-9]+\\.[0-9]+ started on 20[0-9][0-9]-[01][0-9]-[0-3][0-9], (.*)");
   const std::regex ended("end: exit code (-?[0-9]+) after [0-9]+ ms");
