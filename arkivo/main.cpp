@@ -1,10 +1,12 @@
-// Arkivo's program entry: the argument vector as UTF-16 texts, then the
-// entry routine. Its exit code is the program's only report.
+// Arkivo's program entry: the argument vector as UTF-16 texts, the log in the
+// backup folder, then the entry routine. Its exit code is the program's only
+// report to the installer.
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "Arkivo.h"
+#include "jobs/RunLog.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -21,6 +23,7 @@ int FailureCodeOf(const std::vector<std::wstring>& args) {
 
 int Run(const std::vector<std::wstring>& args) {
   try {
+    runlog::OpenInBackupFolder();
     return RunArkivo(args, platform::InitFramework);
   } catch (const std::exception&) {
     return FailureCodeOf(args);
@@ -40,8 +43,6 @@ int wmain(int argc, wchar_t** argv) {
   return Run(args);
 }
 #else
-#include <cstring>
-
 #include "common/Utf8.h"
 
 // Arguments are bytes. They are decoded the way the XML files are, without
@@ -50,12 +51,7 @@ int wmain(int argc, wchar_t** argv) {
 int main(int argc, char** argv) {
   std::vector<std::wstring> args;
   try {
-    for (int i = 0; i < argc; ++i) {
-      const size_t bytes = std::strlen(argv[i]);
-      std::wstring arg(bytes, L'\0');
-      arg.resize(Utf8ToWide(argv[i], bytes, bytes ? &arg[0] : nullptr));
-      args.push_back(arg);
-    }
+    for (int i = 0; i < argc; ++i) args.push_back(Utf8ToWide(std::string(argv[i])));
   } catch (const std::exception&) {
     return kExitInitFailed;
   }

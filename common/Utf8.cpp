@@ -253,3 +253,15 @@ size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room,
   if (used) *used = i;
   return written;
 }
+
+std::wstring Utf8ToWide(const std::string& bytes) {
+  std::wstring text(bytes.size(), L'\0');  // room for the most units the bytes can give
+  if (!bytes.empty()) text.resize(Utf8ToWide(bytes.data(), bytes.size(), &text[0]));
+  return text;
+}
+
+std::string WideToUtf8(const std::wstring& text) {
+  std::string bytes(WideToUtf8(text.data(), text.size(), nullptr, 0), '\0');
+  if (!bytes.empty()) WideToUtf8(text.data(), text.size(), &bytes[0], bytes.size());
+  return bytes;
+}

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // Decodes `count` bytes, all of them, and returns the number of UTF-16 units
 // they decode to (never more than `count`). Without output it only counts;
@@ -30,3 +31,7 @@ size_t Utf8ToWide(const char* bytes, size_t count, wchar_t* output);
 // character is encoded as that character.
 size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room,
                   size_t* used = nullptr);
+
+// Whole texts, by the same rules: bytes to text, text to bytes.
+std::wstring Utf8ToWide(const std::string& bytes);
+std::string WideToUtf8(const std::wstring& text);

@@ -1,5 +1,8 @@
 #include "jobs/Backup.h"
 
+#include <vector>
+
+#include "jobs/RunLog.h"
 #include "jobs/ShellCopy.h"
 #include "platform/Platform.h"
 
@@ -41,18 +44,21 @@ std::wstring CBackup::BackupParameters(const std::wstring& source, const std::ws
 }
 
 bool CBackup::CopyToBackup(const std::wstring& source, int kind) {
-  if (!platform::PathExists(source)) return true;
+  if (!platform::PathExists(source)) return runlog::NothingToCopy(source);
   // Without the common data folder the destination would be a drive's root.
   std::wstring cad = platform::CommonAppDataFolder();
-  if (cad.empty() || !IsQuotable(cad)) return false;
+  if (cad.empty()) return runlog::NoCommonDataFolder();
+  if (!IsQuotable(cad)) return runlog::RefusedQuote(source, cad);
   std::wstring parameters = BackupParameters(source, cad, kind);
   return !parameters.empty() && RunShellCopy(parameters);
 }
 
 bool CBackup::CopyFilesByExtension(const std::wstring& folder, const wchar_t* extension, int kind) {
+  const std::wstring pattern = folder + L"*." + extension;
+  const std::vector<std::wstring> names = platform::FindMatchingEntries(pattern);
+  if (names.empty()) return runlog::NoMatch(pattern);
   bool ok = true;
-  for (const std::wstring& name : platform::FindMatchingEntries(folder + L"*." + extension))
-    ok = CopyToBackup(folder + name, kind) && ok;
+  for (const std::wstring& name : names) ok = CopyToBackup(folder + name, kind) && ok;
   return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "jobs/Restore.h"
 
 #include "jobs/CommonConfigMerge.h"
+#include "jobs/RunLog.h"
 #include "jobs/ShellCopy.h"
 #include "platform/Platform.h"
 
@@ -17,10 +18,10 @@ bool CRestore::CopyFromBackup(const std::wstring& item, SavedIn savedIn, bool wi
                               const std::wstring& destination) {
   // Without the common data folder there is no backup folder to read from.
   std::wstring cad = platform::CommonAppDataFolder();
-  if (cad.empty()) return false;
+  if (cad.empty()) return runlog::NoCommonDataFolder();
   std::wstring source = cad + (savedIn == kDataSubfolder ? L"\\Arkivo\\Data\\" : L"\\Arkivo\\") + item;
-  if (!platform::PathExists(source)) return true;
-  if (!IsQuotable(destination) || !IsQuotable(source)) return false;
+  if (!platform::PathExists(source)) return runlog::NothingToCopy(source, destination);
+  if (!IsQuotable(destination) || !IsQuotable(source)) return runlog::RefusedQuote(source, destination);
   return RunShellCopy(RestoreParameters(source, destination, withSubfolders));
 }
 
@@ -47,6 +48,7 @@ bool CRestore::RestoreWizardConfig() {
 
 bool CRestore::RestoreCommonConfig() {
   std::wstring cad = platform::CommonAppDataFolder();
-  if (cad.empty()) return false;
-  return MergeCommonConfig(cad + L"\\Arkivo\\CommonConfig.xml", CommonConfigFile).ok;
+  if (cad.empty()) return runlog::NoCommonDataFolder();
+  const std::wstring savedFile = cad + L"\\Arkivo\\CommonConfig.xml";
+  return runlog::Merged(savedFile, CommonConfigFile, MergeCommonConfig(savedFile, CommonConfigFile));
 }

@@ -1,11 +1,12 @@
 #include "jobs/ShellCopy.h"
 
+#include "jobs/RunLog.h"
 #include "platform/Platform.h"
 #include "platform/XcopyCommand.h"
 
 bool RunShellCopy(const std::wstring& parameters) {
   // A copy process that could not be started copied nothing: that is a failure.
-  return platform::RunXcopy(parameters) == 0;
+  return runlog::CopyRan(parameters, platform::RunXcopy(parameters));
 }
 
 std::wstring CopyParameters(const std::wstring& source, const std::wstring& destination,

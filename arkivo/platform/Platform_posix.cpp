@@ -37,19 +37,10 @@ bool Fail() {
 
 // A UTF-16 text as UTF-8. The characters that stand for bytes that were not
 // UTF-8 (see common/Utf8.h) become those bytes again.
-std::string Narrow(const std::wstring& text) {
-  const size_t size = WideToUtf8(text.data(), text.size(), nullptr, 0);
-  std::string out(size, '\0');
-  if (size != 0) WideToUtf8(text.data(), text.size(), &out[0], size);
-  return out;
-}
+std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
 
 // Bytes (UTF-8, or not) as a UTF-16 text, without loss.
-std::wstring Widen(const std::string& bytes) {
-  std::wstring out(bytes.size(), L'\0');
-  if (!bytes.empty()) out.resize(Utf8ToWide(bytes.data(), bytes.size(), &out[0]));
-  return out;
-}
+std::wstring Widen(const std::string& bytes) { return Utf8ToWide(bytes); }
 
 // A path text as a native path: UTF-8 with "/" separators.
 std::string NativePath(const std::wstring& path) {
@@ -111,6 +102,15 @@ std::wstring CommonAppDataFolder() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   return Widen(folder);
+}
+
+bool CreateFolder(const std::wstring& path) {
+  if (HoldsQuote(path)) return false;
+  const std::string native = NativePath(path);
+  if (::mkdir(native.c_str(), 0755) == 0) return true;
+  struct stat st;
+  if (errno == EEXIST && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  return Fail();
 }
 
 bool PathExists(const std::wstring& path) {
