@@ -73,8 +73,8 @@ void BM_ParseLargeFresh(benchmark::State& state) {
 }
 
 std::string Utf8Of(const std::wstring& text) {
-  std::string bytes(static_cast<size_t>(WideToUtf8(text.c_str(), nullptr, 0)), '\0');
-  WideToUtf8(text.c_str(), &bytes[0], static_cast<int>(bytes.size()) + 1);
+  std::string bytes(WideToUtf8(text.data(), text.size(), nullptr, 0), '\0');
+  WideToUtf8(text.data(), text.size(), &bytes[0], bytes.size());
   return bytes;
 }
 
@@ -110,10 +110,9 @@ void BM_EditNearStart(benchmark::State& state) {
 
 void BM_Utf8Decode(benchmark::State& state) {
   const std::string bytes = Utf8Of(LargeDocument());
-  std::wstring text(LargeDocument().size() + 1, L'\0');
+  std::wstring text(bytes.size(), L'\0');  // room for the most units the bytes can give
   for (auto _ : state) {
-    int n = Utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), nullptr);
-    Utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), &text[0]);
+    size_t n = Utf8ToWide(bytes.data(), bytes.size(), &text[0]);
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
@@ -123,8 +122,8 @@ void BM_Utf8Encode(benchmark::State& state) {
   const std::wstring& text = LargeDocument();
   std::string bytes(text.size() * 3 + 1, '\0');
   for (auto _ : state) {
-    int n = WideToUtf8(text.c_str(), nullptr, 0);
-    WideToUtf8(text.c_str(), &bytes[0], n + 1);
+    size_t n = WideToUtf8(text.data(), text.size(), nullptr, 0);
+    WideToUtf8(text.data(), text.size(), &bytes[0], n);
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));

@@ -1,110 +1,267 @@
 #include "common/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define UTF8_SSE2 1
+#endif
+
 namespace {
 
-// Stores one decoded value as one or two 16-bit characters; returns how many.
-int PutUnits(unsigned value, wchar_t* output, int at) {
-  if (value <= 0xFFFF) {
-    if (output) output[at] = static_cast<wchar_t>(value);
+static_assert(sizeof(wchar_t) == 2 || sizeof(wchar_t) == 4, "wchar_t is 16 or 32 bits");
+
+const unsigned kEscapeBase = 0xDC00;  // a lone U+DC80..U+DCFF carries byte 0x80..0xFF
+
+inline bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Length of the valid UTF-8 sequence at `in` (at most `left` bytes), with its
+// value in `value`; 0 when the lead byte does not start a valid sequence
+// (overlong forms, encoded surrogates, values above U+10FFFF, a sequence cut
+// short or broken).
+inline size_t ValidSequence(const unsigned char* in, size_t left, unsigned& value) {
+  const unsigned lead = in[0];
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  if (lead < 0xE0) {
+    if (left < 2 || !IsContinuation(in[1])) return 0;
+    value = ((lead & 0x1F) << 6) | (in[1] & 0x3F);
+    return 2;
+  }
+  if (left < 2) return 0;
+  // The second byte's range rules out overlong forms, surrogates and values
+  // above U+10FFFF.
+  const unsigned second = in[1];
+  unsigned low = 0x80, high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  else if (lead == 0xED) high = 0x9F;
+  else if (lead == 0xF0) low = 0x90;
+  else if (lead == 0xF4) high = 0x8F;
+  if (second < low || second > high) return 0;
+  if (lead < 0xF0) {
+    if (left < 3 || !IsContinuation(in[2])) return 0;
+    value = ((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (in[2] & 0x3F);
+    return 3;
+  }
+  if (left < 4 || !IsContinuation(in[2]) || !IsContinuation(in[3])) return 0;
+  value = ((lead & 0x07) << 18) | ((second & 0x3F) << 12) | ((in[2] & 0x3F) << 6) | (in[3] & 0x3F);
+  return 4;
+}
+
+// Copies bytes below 0x80 from `in` to `out` (when writing) while whole
+// blocks of them stand there; returns how many it took.
+template <bool kWrite>
+inline size_t AsciiRun(const unsigned char* in, size_t left, wchar_t* out) {
+  size_t at = 0;
+#ifdef UTF8_SSE2
+  const __m128i zero = _mm_setzero_si128();
+  while (left - at >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+    if (_mm_movemask_epi8(v) != 0) break;
+    if (kWrite) {
+      const __m128i lo = _mm_unpacklo_epi8(v, zero);
+      const __m128i hi = _mm_unpackhi_epi8(v, zero);
+      __m128i* o = reinterpret_cast<__m128i*>(out + at);
+      if (sizeof(wchar_t) == 2) {
+        _mm_storeu_si128(o, lo);
+        _mm_storeu_si128(o + 1, hi);
+      } else {
+        _mm_storeu_si128(o, _mm_unpacklo_epi16(lo, zero));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(lo, zero));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(hi, zero));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(hi, zero));
+      }
+    }
+    at += 16;
+  }
+#endif
+  while (left - at >= 8) {
+    uint64_t word;
+    std::memcpy(&word, in + at, 8);
+    if (word & 0x8080808080808080ULL) break;
+    if (kWrite)
+      for (int k = 0; k < 8; ++k) out[at + k] = static_cast<wchar_t>(in[at + k]);
+    at += 8;
+  }
+  return at;
+}
+
+template <bool kWrite>
+size_t Decode(const unsigned char* in, size_t count, wchar_t* out) {
+  size_t at = 0, n = 0;
+  while (at < count) {
+    const unsigned char c = in[at];
+    if (c < 0x80) {
+      // Runs of ASCII are the usual case: take them in blocks.
+      const size_t run = AsciiRun<kWrite>(in + at, count - at, kWrite ? out + n : nullptr);
+      if (run != 0) {
+        at += run;
+        n += run;
+        continue;
+      }
+      if (kWrite) out[n] = static_cast<wchar_t>(c);
+      ++n;
+      ++at;
+      continue;
+    }
+    unsigned value;
+    const size_t length = ValidSequence(in + at, count - at, value);
+    if (length == 0) {
+      if (kWrite) out[n] = static_cast<wchar_t>(kEscapeBase + c);
+      ++n;
+      ++at;
+    } else if (value < 0x10000) {
+      if (kWrite) out[n] = static_cast<wchar_t>(value);
+      ++n;
+      at += length;
+    } else {
+      if (kWrite) {
+        out[n] = static_cast<wchar_t>(0xD800 | ((value - 0x10000) >> 10));
+        out[n + 1] = static_cast<wchar_t>(0xDC00 | (value & 0x3FF));
+      }
+      n += 2;
+      at += length;
+    }
+  }
+  return n;
+}
+
+// Number of leading units below 0x80 in whole blocks, narrowed into `out`
+// when writing.
+template <bool kWrite>
+inline size_t AsciiUnits(const wchar_t* text, size_t left, unsigned char* out) {
+  size_t at = 0;
+#ifdef UTF8_SSE2
+  if (sizeof(wchar_t) == 2) {
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    while (left - at >= 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 8));
+      const __m128i any = _mm_and_si128(_mm_or_si128(a, b), high);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) != 0xFFFF) break;
+      if (kWrite) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(a, b));
+      at += 16;
+    }
+  } else {
+    const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFFFF80u));
+    while (left - at >= 16) {
+      const __m128i* p = reinterpret_cast<const __m128i*>(text + at);
+      const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1);
+      const __m128i c = _mm_loadu_si128(p + 2), d = _mm_loadu_si128(p + 3);
+      const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), high);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
+      if (kWrite) {
+        const __m128i ab = _mm_packs_epi32(a, b), cd = _mm_packs_epi32(c, d);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(ab, cd));
+      }
+      at += 16;
+    }
+  }
+#endif
+  while (left - at >= 4) {
+    const uint32_t any = static_cast<uint32_t>(text[at]) | static_cast<uint32_t>(text[at + 1]) |
+                         static_cast<uint32_t>(text[at + 2]) | static_cast<uint32_t>(text[at + 3]);
+    if (any >= 0x80) break;
+    if (kWrite)
+      for (int k = 0; k < 4; ++k) out[at + k] = static_cast<unsigned char>(text[at + k]);
+    at += 4;
+  }
+  return at;
+}
+
+// The bytes of the character at text[i] (units left from i: `left`) into
+// `buf`; returns their number and sets `units` to the units it took.
+inline size_t EncodeOne(const wchar_t* text, size_t left, unsigned char* buf, size_t& units) {
+  uint32_t value = static_cast<uint32_t>(text[0]);
+  units = 1;
+  if (value >= 0xD800 && value <= 0xDFFF) {
+    const uint32_t next = left > 1 ? static_cast<uint32_t>(text[1]) : 0;
+    if (value <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+      value = 0x10000 + ((value - 0xD800) << 10) + (next - 0xDC00);
+      units = 2;
+    } else if (value >= kEscapeBase + 0x80 && value <= kEscapeBase + 0xFF) {
+      buf[0] = static_cast<unsigned char>(value - kEscapeBase);  // a byte kept from a file
+      return 1;
+    } else {
+      value = '?';
+    }
+  } else if (value > 0x10FFFF) {
+    value = '?';
+  }
+  if (value < 0x80) {
+    buf[0] = static_cast<unsigned char>(value);
     return 1;
   }
-  if (output) {
-    output[at] = static_cast<wchar_t>(0xD800 | (((value - 0x10000) >> 10) & 0x3FF));
-    output[at + 1] = static_cast<wchar_t>(0xDC00 | (value & 0x3FF));
+  if (value < 0x800) {
+    buf[0] = static_cast<unsigned char>(0xC0 | (value >> 6));
+    buf[1] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+    return 2;
   }
-  return 2;
+  if (value < 0x10000) {
+    buf[0] = static_cast<unsigned char>(0xE0 | (value >> 12));
+    buf[1] = static_cast<unsigned char>(0x80 | ((value >> 6) & 0x3F));
+    buf[2] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+    return 3;
+  }
+  buf[0] = static_cast<unsigned char>(0xF0 | (value >> 18));
+  buf[1] = static_cast<unsigned char>(0x80 | ((value >> 12) & 0x3F));
+  buf[2] = static_cast<unsigned char>(0x80 | ((value >> 6) & 0x3F));
+  buf[3] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+  return 4;
 }
 
 }  // namespace
 
-int Utf8ToWide(const char* bytes, int count, wchar_t* output) {
+size_t Utf8ToWide(const char* bytes, size_t count, wchar_t* output) {
   const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
-  int at = 0;  // next byte
-  int n = 0;   // characters produced
-  while (at < count) {
-    unsigned lead = in[at];
-    unsigned value;
-    int extra;
-    if (lead < 0x80) {
-      value = lead;
-      extra = 0;
-    } else if (lead >= 0xF8) {
-      n += PutUnits('?', output, n);
-      ++at;
-      continue;
-    } else if (lead < 0xE0) {  // 0x80..0xBF, stray continuations, count as this kind too
-      value = lead & 0x1F;
-      extra = 1;
-    } else if (lead < 0xF0) {
-      value = lead & 0x0F;
-      extra = 2;
-    } else {
-      value = lead & 0x07;
-      extra = 3;
-    }
-
-    int next = at + 1;
-    bool broken = false;
-    for (int k = 0; k < extra; ++k, ++next) {
-      if (next >= count) return output ? (output[n] = 0, at) : n;  // cut short: dropped
-      if (!(in[next] & 0x80)) {
-        broken = true;  // that byte starts the next character
-        break;
-      }
-      value = (value << 6) | (in[next] & 0x3F);
-    }
-    at = next;
-    if (broken) {
-      n += PutUnits('?', output, n);
-      continue;
-    }
-    if (value == 0) break;
-    n += PutUnits(value, output, n);
-  }
-  if (!output) return n;
-  output[n] = 0;
-  return at;
+  return output ? Decode<true>(in, count, output) : Decode<false>(in, count, nullptr);
 }
 
-int WideToUtf8(const wchar_t* text, char* output, int room) {
-  int written = 0;
-  for (int i = 0; text[i] != 0; ++i) {
-    unsigned value = static_cast<unsigned>(text[i]);
-    if (value >= 0xD800 && value <= 0xDFFF) {
-      if (text[i + 1] == 0) {
-        value = '?';
+size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room, size_t* used) {
+  unsigned char* out = reinterpret_cast<unsigned char*>(output);
+  size_t i = 0, written = 0;
+  while (i < length) {
+    if (static_cast<uint32_t>(text[i]) < 0x80) {
+      size_t run;
+      if (output) {
+        const size_t limit = room - written < length - i ? room - written : length - i;
+        run = AsciiUnits<true>(text + i, limit, out + written);
+        if (run == 0) {
+          if (written >= room) break;
+          out[written] = static_cast<unsigned char>(text[i]);
+          run = 1;
+        }
       } else {
-        value = (((value & 0x3FF) << 10) | (static_cast<unsigned>(text[i + 1]) & 0x3FF)) + 0x10000;
-        ++i;
+        run = AsciiUnits<false>(text + i, length - i, nullptr);
+        if (run == 0) run = 1;
       }
+      i += run;
+      written += run;
+      continue;
     }
     unsigned char buf[4];
-    int len;
-    if (value < 0x80) {
-      buf[0] = static_cast<unsigned char>(value);
-      len = 1;
-    } else if (value < 0x800) {
-      buf[0] = static_cast<unsigned char>(0xC0 | (value >> 6));
-      buf[1] = static_cast<unsigned char>(0x80 | (value & 0x3F));
-      len = 2;
-    } else if (value < 0x10000) {
-      buf[0] = static_cast<unsigned char>(0xE0 | ((value >> 12) & 0x0F));
-      buf[1] = static_cast<unsigned char>(0x80 | ((value >> 6) & 0x3F));
-      buf[2] = static_cast<unsigned char>(0x80 | (value & 0x3F));
-      len = 3;
-    } else {
-      buf[0] = static_cast<unsigned char>(0xF0 | ((value >> 18) & 0x07));
-      buf[1] = static_cast<unsigned char>(0x80 | ((value >> 12) & 0x3F));
-      buf[2] = static_cast<unsigned char>(0x80 | ((value >> 6) & 0x3F));
-      buf[3] = static_cast<unsigned char>(0x80 | (value & 0x3F));
-      len = 4;
-    }
+    size_t units;
+    const size_t n = EncodeOne(text + i, length - i, buf, units);
     if (output) {
-      if (written + len > room) break;
-      for (int k = 0; k < len; ++k) output[written + k] = static_cast<char>(buf[k]);
+      if (room - written < n) break;
+      for (size_t k = 0; k < n; ++k) out[written + k] = buf[k];
     }
-    written += len;
+    written += n;
+    i += units;
   }
-  if (output && written < room) output[written] = 0;
+  if (output && written < room) out[written] = 0;
+  if (used) *used = i;
   return written;
+}
+
+std::wstring Utf8ToWide(const std::string& bytes) {
+  std::wstring text(bytes.size(), L'\0');  // room for the most units the bytes can give
+  if (!bytes.empty()) text.resize(Utf8ToWide(bytes.data(), bytes.size(), &text[0]));
+  return text;
+}
+
+std::string WideToUtf8(const std::wstring& text) {
+  std::string bytes(WideToUtf8(text.data(), text.size(), nullptr, 0), '\0');
+  if (!bytes.empty()) WideToUtf8(text.data(), text.size(), &bytes[0], bytes.size());
+  return bytes;
 }

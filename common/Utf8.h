@@ -1,16 +1,37 @@
 // UTF-8 <-> UTF-16 converters of the XML files, also used for paths and
 // arguments on POSIX. Texts are wchar_t strings holding UTF-16 code units.
+//
+// Both directions are lossless for whatever bytes a file holds: a byte that
+// is not part of a valid UTF-8 sequence (a stray continuation, a Latin-1
+// letter, an overlong form, an encoded surrogate, a value above U+10FFFF, a
+// sequence cut short) decodes to the lone low surrogate U+DC80..U+DCFF that
+// carries it, and the encoder writes such a lone surrogate back as that very
+// byte. A 0 byte is the character U+0000 and ends nothing.
 #pragma once
 
-// Without output: the number of 16-bit characters the bytes decode to.
-// With output (room for that many characters plus one): writes them and a
-// terminating 0, and returns the number of bytes consumed.
-// Bad sequences decode to "?"; a decoded 0 ends the text; a sequence cut short
-// by the end of the data is dropped.
-int Utf8ToWide(const char* bytes, int count, wchar_t* output);
+#include <cstddef>
+#include <string>
 
-// Encodes `text` up to its first 0 character. Without output: the number of
-// bytes it encodes to. With output of `room` bytes: writes as many whole
-// characters as fit, a 0 byte when room is left, and returns the bytes
-// written (the 0 not counted).
-int WideToUtf8(const wchar_t* text, char* output, int room);
+// Decodes `count` bytes, all of them, and returns the number of UTF-16 units
+// they decode to (never more than `count`). Without output it only counts;
+// with output (room for the count, or simply for `count` units) it writes the
+// units, without a terminating 0.
+size_t Utf8ToWide(const char* bytes, size_t count, wchar_t* output);
+
+// Encodes `length` units of `text` (0 units included). Without output: the
+// number of bytes they encode to. With output of `room` bytes: writes as many
+// whole characters as fit (a surrogate pair is never split), then a 0 byte
+// when room is left, and returns the bytes written (the 0 not counted);
+// `used`, when given, receives the number of units encoded.
+//
+// A high surrogate followed by a low one is one character (4 bytes). A lone
+// U+DC80..U+DCFF is the byte it carries. Any other lone surrogate, and (where
+// wchar_t is wider than 16 bits) a value above U+10FFFF, cannot have come
+// from a file and is written as "?"; U+10000..U+10FFFF held in one wide
+// character is encoded as that character.
+size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room,
+                  size_t* used = nullptr);
+
+// Whole texts, by the same rules: bytes to text, text to bytes.
+std::wstring Utf8ToWide(const std::string& bytes);
+std::string WideToUtf8(const std::wstring& text);

@@ -2,8 +2,8 @@
 // then applies edits chosen by the input and checks that the kept index is
 // still the one a fresh parse of the edited text builds.
 //
-// Input: byte 0 bit 0 picks the text form (0: UTF-8 bytes, 1: raw 16-bit
-// units); byte 1 gives the number of edits (low 3 bits); then 4 bytes per
+// Input: byte 0 bit 0 picks the text form (0: bytes of a file, which must
+// survive decoding and encoding unchanged; 1: raw 16-bit units); byte 1 gives the number of edits (low 3 bits); then 4 bytes per
 // edit; the rest is the document.
 #include <cstdio>
 #include <cstdlib>
@@ -82,9 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = at; i + 1 < size; i += 2) text += static_cast<wchar_t>(data[i] | data[i + 1] << 8);
   } else {
     const char* bytes = reinterpret_cast<const char*>(data + at);
-    const int count = static_cast<int>(size - at);
-    text.resize(static_cast<size_t>(Utf8ToWide(bytes, count, nullptr)));
-    Utf8ToWide(bytes, count, &text[0]);
+    const size_t count = size - at;
+    text.resize(count);
+    const size_t units = Utf8ToWide(bytes, count, count ? &text[0] : nullptr);
+    if (units != Utf8ToWide(bytes, count, nullptr)) std::abort();
+    text.resize(units);
+    // Loading and saving without an edit gives back the very bytes.
+    std::string back(WideToUtf8(text.data(), text.size(), nullptr, 0), '\0');
+    if (WideToUtf8(text.data(), text.size(), back.empty() ? nullptr : &back[0], back.size()) !=
+            back.size() ||
+        back != std::string(bytes, count)) {
+      std::fprintf(stderr, "bytes changed by a round trip through the converters\n");
+      std::abort();
+    }
   }
 
   CXmlDoc doc;

@@ -9,6 +9,8 @@
 // Texts are std::wstring holding UTF-16 code units on both platforms.
 #pragma once
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,12 +55,32 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes);
 // it open) and reads it whole. One attempt; false when the open or read fails.
 bool ReadFileExclusive(const std::wstring& path, std::string& bytes);
 
-// Writes bytes to a new file beside `path` and replaces `path` with it only
-// after every byte was written and flushed, so an existing file is never left
-// half-written. Keeps an existing target's attributes or permission bits.
-// False on any failure (the target is then untouched); LastErrorText() tells
-// why.
-bool WriteFileReplacing(const std::wstring& path, const std::string& bytes);
+// Gives a file's bytes piece by piece: fills at most `room` bytes of
+// `buffer` and returns how many; 0 once every byte was given. `room` is
+// always kWritePiece, so a piece can always take a whole UTF-8 character.
+// It must not throw.
+using ByteSource = std::function<size_t(char* buffer, size_t room)>;
+
+// Writes the bytes to a new file beside `path` (its name + ".saving", one
+// fixed name, so a leftover of a killed save is overwritten) and replaces
+// `path` with it only after every byte was written and flushed, so an
+// existing file is never left half-written. Keeps an existing target's
+// attributes or permission bits (on POSIX also its owner and group where
+// allowed); refuses a read-only target on Windows. False on any failure (the
+// target is then untouched, the new file removed); LastErrorText() tells why.
+bool WriteFileReplacing(const std::wstring& path, const ByteSource& source);
+inline bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
+  size_t at = 0;
+  return WriteFileReplacing(path, [&bytes, &at](char* buffer, size_t room) {
+    const size_t n = bytes.size() - at < room ? bytes.size() - at : room;
+    std::memcpy(buffer, bytes.data() + at, n);
+    at += n;
+    return n;
+  });
+}
+
+// The size of the pieces WriteFileReplacing asks its source for.
+constexpr size_t kWritePiece = 1024 * 1024;
 
 // The system's message for the last failed call of this seam, cut before its
 // first carriage return or line feed.

@@ -26,27 +26,21 @@ namespace {
 
 int g_lastError = 0;  // errno of the last failed call of this seam
 
+// Added to a file's name for the new file that WriteFileReplacing writes.
+const char kSavingSuffix[] = ".saving";
+
 // Remembers errno for LastErrorText(); returns false for use in returns.
 bool Fail() {
   g_lastError = errno;
   return false;
 }
 
-// A UTF-16 text as UTF-8.
-std::string Narrow(const std::wstring& text) {
-  int size = WideToUtf8(text.c_str(), nullptr, 0);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideToUtf8(text.c_str(), out.data(), size + 1);
-  return out;
-}
+// A UTF-16 text as UTF-8. The characters that stand for bytes that were not
+// UTF-8 (see common/Utf8.h) become those bytes again.
+std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
 
-// UTF-8 as a UTF-16 text.
-std::wstring Widen(const std::string& bytes) {
-  int count = Utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), nullptr);
-  std::wstring out(static_cast<size_t>(count), L'\0');
-  Utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), out.data());
-  return out;
-}
+// Bytes (UTF-8, or not) as a UTF-16 text, without loss.
+std::wstring Widen(const std::string& bytes) { return Utf8ToWide(bytes); }
 
 // A path text as a native path: UTF-8 with "/" separators.
 std::string NativePath(const std::wstring& path) {
@@ -73,20 +67,26 @@ bool HasExtension(const std::string& name, const std::string& extension) {
   return true;
 }
 
-// Reads an open file whole into `bytes`.
+// Reads an open file whole into `bytes`: one read of the size learnt first
+// (a file that shrank meanwhile gives what it still has).
 bool ReadAll(int fd, std::string& bytes) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return Fail();
-  bytes.clear();
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (static_cast<unsigned long long>(st.st_size) > bytes.max_size()) {
+    errno = EFBIG;
+    return Fail();
+  }
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::read(fd, &bytes[done], bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Fail();
-    if (n == 0) return true;
-    bytes.append(buffer, static_cast<size_t>(n));
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
   }
+  bytes.resize(done);
+  return true;
 }
 
 }  // namespace
@@ -202,35 +202,49 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   return ok;
 }
 
-bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
+bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
+  std::vector<char> piece(kWritePiece);
   const std::string target = NativePath(path);
-  std::string temp = target + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  // One fixed name beside the target: a save after a killed one replaces
+  // the leftover instead of adding another file.
+  const std::string temp = target + kSavingSuffix;
+
+  struct stat st;
+  const bool existing = ::stat(target.c_str(), &st) == 0;
+  if (existing && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return Fail();
+  }
+
+  // The leftover of a killed save (or whatever else has the name) goes first,
+  // so the new file is created, never opened through a link.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail();
+  // A new target gets the usual permissions less the umask (applied by open).
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return Fail();
 
-  // The new file gets the old one's permission bits, or the usual ones.
-  struct stat st;
-  mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  size_t done = 0;
   bool ok = true;
-  while (ok && done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      ok = Fail();
-    } else {
-      done += static_cast<size_t>(n);
+  if (existing) {
+    // The replacement keeps the owner and group where this process may set
+    // them (the group alone when only that is allowed), then the permission
+    // bits (after the owner, which would clear set-id bits).
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    ok = ::fchmod(fd, st.st_mode & 07777) == 0 || Fail();
+  }
+  for (size_t size = ok ? source(piece.data(), piece.size()) : 0; size != 0;
+       size = ok ? source(piece.data(), piece.size()) : 0) {
+    size_t done = 0;
+    while (ok && done < size) {
+      ssize_t n = ::write(fd, piece.data() + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = ENOSPC;
+        ok = Fail();
+      } else {
+        done += static_cast<size_t>(n);
+      }
     }
   }
-  ok = ok && (::fchmod(fd, mode) == 0 || Fail());
   ok = ok && (::fsync(fd) == 0 || Fail());
   ok = (::close(fd) == 0 || Fail()) && ok;
   ok = ok && (::rename(temp.c_str(), target.c_str()) == 0 || Fail());

@@ -28,6 +28,10 @@ void CloseQuietly(HANDLE handle) {
 bool ReadAll(HANDLE file, std::string& bytes) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file, &size)) return Fail();
+  if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) {
+    SetLastError(ERROR_FILE_TOO_LARGE);  // more than this process can hold
+    return Fail();
+  }
   bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
   size_t done = 0;
   while (done < bytes.size()) {
@@ -158,33 +162,39 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   return ok;
 }
 
-bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
+bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
+  std::vector<char> piece(kWritePiece);
   // A folder is never replaced by a file (Wine's ReplaceFileW would do it).
   DWORD existing = GetFileAttributesW(path.c_str());
   if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return Fail();
   }
-  // A fresh file beside the target, so the replace stays on one volume.
-  std::wstring temp;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = path + L".new" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
-    file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  // A read-only file is not replaced behind its owner's back.
+  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return Fail();
   }
+  // The new file beside the target, so the replace stays on one volume, under
+  // one fixed name: a save after a killed one overwrites the leftover instead
+  // of adding another file.
+  const std::wstring temp = path + L".saving";
+  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Fail();
 
   bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-      ok = Fail();
-    } else {
-      done += written;
+  for (size_t size = source(piece.data(), piece.size()); ok && size != 0;
+       size = ok ? source(piece.data(), piece.size()) : 0) {
+    size_t done = 0;
+    while (ok && done < size) {
+      DWORD written = 0;
+      if (!WriteFile(file, piece.data() + done, static_cast<DWORD>(size - done), &written, nullptr) ||
+          written == 0) {
+        ok = Fail();
+      } else {
+        done += written;
+      }
     }
   }
   ok = ok && (FlushFileBuffers(file) || Fail());

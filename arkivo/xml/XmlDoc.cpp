@@ -41,6 +41,17 @@ std::wstring Quoted(const std::wstring& name) { return L"'" + name + L"'"; }
 
 void CXmlDoc::FailBlockAllocationsAfter(int count) { g_blockAllocationsLeft = count; }
 
+namespace {
+const size_t kTextLengthLimit = 0x7FFFFFFF;
+size_t g_textLengthLimit = kTextLengthLimit;
+}  // namespace
+
+size_t CXmlDoc::TextLengthLimit() { return g_textLengthLimit; }
+
+void CXmlDoc::LimitTextLengthForTests(size_t units) {
+  g_textLengthLimit = units == 0 ? kTextLengthLimit : units;
+}
+
 CXmlDoc::ElementEntry* CXmlDoc::AllocateBlock(int32_t entries) {
   if (g_blockAllocationsLeft == 0) return nullptr;
   if (g_blockAllocationsLeft > 0) --g_blockAllocationsLeft;
@@ -123,11 +134,12 @@ bool CXmlDoc::Parse() {
   m_outOfMemory = false;
 
   bool ok = false;
-  if (!GrowIndex(static_cast<int32_t>(m_text.size() / 64) + 8) && !GrowIndex(1)) {
+  const size_t sized = m_text.size() < kTextLengthLimit ? m_text.size() : kTextLengthLimit;
+  if (!GrowIndex(static_cast<int32_t>(sized / 64) + 8) && !GrowIndex(1)) {
     // Not even the document node: an index without entries.
     m_nextFree = 0;
     m_result = kOutOfMemory;
-  } else if (m_text.size() > 0x7FFFFFFF) {
+  } else if (m_text.size() > TextLengthLimit()) {
     ClearIndex();
     At(0).marks |= kNotWellFormed;
     m_result = L"Document too large";

@@ -141,6 +141,12 @@ class CXmlDoc {
   // Test seam: block allocations after the next `count` fail (-1: never).
   static void FailBlockAllocationsAfter(int count);
 
+  // The longest text a document takes (its offsets are 32-bit): LoadText
+  // refuses a longer file ("File too large"), Parse a longer text. Tests
+  // lower it (0 restores it) to show the checks without gigabytes.
+  static size_t TextLengthLimit();
+  static void LimitTextLengthForTests(size_t units);
+
  private:
   ElementEntry& At(int32_t i) { return m_blocks[i >> 16][i & 0xFFFF]; }
   const ElementEntry& At(int32_t i) const { return m_blocks[i >> 16][i & 0xFFFF]; }

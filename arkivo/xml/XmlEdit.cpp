@@ -24,15 +24,13 @@ const Entity kEntities[] = {
     {L'"', L"&quot;", L"quot;", 5},
 };
 
-// Value of the digits at `p` in `base`, read the way strtol reads them
-// (leading white space, a sign, "0x" in base 16), limited to 32 bits.
+// Value of the digits at `p` in `base` (leading white space and a sign
+// accepted), limited to 32 bits. The digits stop at the first character that
+// is not a digit of the base: `0x41` in base 16 is 0.
 int32_t ReadNumber(const wchar_t* p, const wchar_t* end, int base) {
   while (p < end && (IsSpace(*p) || *p == L'\v' || *p == L'\f')) ++p;
   bool negative = false;
   if (p < end && (*p == L'+' || *p == L'-')) negative = *p++ == L'-';
-  if (base == 16 && end - p >= 3 && p[0] == L'0' && (p[1] == L'x' || p[1] == L'X') &&
-      std::wcschr(L"0123456789abcdefABCDEF", p[2]) && p[2] != 0)
-    p += 2;
   int64_t value = 0;
   for (; p < end; ++p) {
     int digit;
@@ -92,9 +90,16 @@ std::wstring CXmlDoc::DecodeReferences(const wchar_t* text, int32_t length) {
         }
       }
       if (semicolon >= 0) {
+        // Only a character is decoded: not 0, not a surrogate code point,
+        // nothing above U+10FFFF. One above U+FFFF becomes its surrogate pair.
         const int32_t value = ReadNumber(text + digits, text + semicolon, base);
-        if (value != 0) {
-          out += static_cast<wchar_t>(static_cast<uint32_t>(value) & 0xFFFF);
+        if (value > 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
+          if (value < 0x10000) {
+            out += static_cast<wchar_t>(value);
+          } else {
+            out += static_cast<wchar_t>(0xD800 | ((value - 0x10000) >> 10));
+            out += static_cast<wchar_t>(0xDC00 | (value & 0x3FF));
+          }
           i = semicolon;
           continue;
         }
@@ -204,12 +209,22 @@ std::wstring CXmlDoc::GetAttribute(const std::wstring& name) const {
   return DecodeReferences(m_text.data() + cursor.nameStart, cursor.nameEnd - cursor.nameStart + 1);
 }
 
+// The setters change nothing until their one splice, which is all or
+// nothing; memory running out before it is a refusal like any other.
 bool CXmlDoc::SetAttribute(const std::wstring& name, const std::wstring& value) {
-  return SetAttributeOf(m_childPos, name, value);
+  try {
+    return SetAttributeOf(m_childPos, name, value);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool CXmlDoc::SetAttribute(const std::wstring& name, int32_t value) {
-  return SetAttributeOf(m_childPos, name, std::to_wstring(value));
+  try {
+    return SetAttributeOf(m_childPos, name, std::to_wstring(value));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool CXmlDoc::SetAttributeOf(int32_t e, const std::wstring& name, const std::wstring& value) {
@@ -299,7 +314,12 @@ bool CXmlDoc::SetContent(const std::wstring& text) { return SetContent(m_childPo
 bool CXmlDoc::SetContent(int32_t e, const std::wstring& text) {
   if (e == 0 || e >= m_nextFree || At(e).firstChild != 0) return false;
   int32_t written = 0;
-  const int32_t replaced = WriteContent(e, EscapeMarkup(text, false), written);
+  int32_t replaced;
+  try {
+    replaced = WriteContent(e, EscapeMarkup(text, false), written);
+  } catch (const std::bad_alloc&) {
+    return false;  // nothing changed: see SetAttribute
+  }
   if (replaced < 0) return false;
   const int32_t change = written - replaced;
   ShiftFollowing(e, change, false);

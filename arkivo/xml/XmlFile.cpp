@@ -1,5 +1,9 @@
-// CXmlDoc's files: UTF-8 bytes in, UTF-8 bytes out, read and written whole.
+// CXmlDoc's files: UTF-8 bytes in, UTF-8 bytes out.
+// The converters are lossless, so a load followed by a save with no edit
+// writes back exactly the bytes that were read.
+#include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "platform/Platform.h"
@@ -9,70 +13,74 @@
 namespace {
 
 const wchar_t kLabel[] = L"";  // the encoding label of the result texts: always empty
+const wchar_t kTooLarge[] = L"File too large";
+const wchar_t kNoMemoryToRead[] = L"Not enough memory to read the file";
+const wchar_t kNoMemoryToWrite[] = L"Not enough memory to write the file";
+
+// The result text for the exception being handled: a size past what a
+// string can hold is a file too large; anything else is memory running out.
+std::wstring ExceptionText(const wchar_t* noMemory) {
+  try {
+    throw;
+  } catch (const std::length_error&) {
+    return kTooLarge;
+  } catch (...) {
+    return noMemory;
+  }
+}
 
 }  // namespace
 
 bool CXmlDoc::LoadText(const std::wstring& path) {
-  std::string bytes;
   try {
+    std::string bytes;
     if (!platform::ReadFileBytes(path, bytes)) {
       m_result = platform::LastErrorText();
       return false;
     }
-  } catch (const std::bad_alloc&) {
-    m_result = L"Not enough memory to read the file";
-    return false;
-  }
-  if (bytes.size() > 0x7FFFFFFF) {
-    m_result = L"File too large";
-    return false;
-  }
-  const int32_t size = static_cast<int32_t>(bytes.size());
-  int32_t count = 0;
-  if (size != 0) {
-    count = Utf8ToWide(bytes.data(), size, nullptr);
-    std::wstring decoded;
-    try {
-      decoded.resize(static_cast<size_t>(count));
-    } catch (const std::bad_alloc&) {
-      m_result = L"Not enough memory to read the file";
+    // The file is read in one piece and decoded straight from that buffer,
+    // in one pass, into a text with room for the most units the bytes can
+    // give. Each unit takes at least one byte, so a file no larger than the
+    // limit always fits; a larger one is counted before anything is allocated.
+    const size_t size = bytes.size();
+    if (size > TextLengthLimit() && Utf8ToWide(bytes.data(), size, nullptr) > TextLengthLimit()) {
+      m_result = kTooLarge;
       return false;
     }
-    // resize() leaves room for the terminating 0 that the decoder writes.
-    Utf8ToWide(bytes.data(), size, &decoded[0]);
+    std::wstring decoded(size, L'\0');
+    const size_t count = size == 0 ? 0 : Utf8ToWide(bytes.data(), size, &decoded[0]);
+    decoded.resize(count);
     m_text.swap(decoded);
-  } else {
-    m_text.clear();
+    m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(count) + L" wide chars";
+    return true;
+  } catch (const std::exception&) {
+    m_result = ExceptionText(kNoMemoryToRead);
   }
-  m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(count) + L" wide chars";
-  return true;
+  return false;
 }
 
 bool CXmlDoc::SaveText(const std::wstring& path) {
-  const int32_t chars = static_cast<int32_t>(m_text.size());
-  std::string bytes;
-  if (chars != 0) {
-    const int count = WideToUtf8(m_text.c_str(), nullptr, 0);
-    try {
-      bytes.resize(static_cast<size_t>(count));
-    } catch (const std::bad_alloc&) {
-      m_result = L"Not enough memory to write the file";
+  try {
+    // Encoded piece by piece straight into the file's writes: no whole
+    // UTF-8 copy of the text is ever built. A piece holds whole characters
+    // and always has room for the longest one.
+    const size_t chars = m_text.size();
+    size_t at = 0, bytes = 0;
+    const bool written = platform::WriteFileReplacing(path, [&](char* buffer, size_t room) {
+      size_t used = 0;
+      const size_t n = WideToUtf8(m_text.data() + at, chars - at, buffer, room, &used);
+      at += used;
+      bytes += n;
+      return n;
+    });
+    if (!written) {
+      m_result = platform::LastErrorText();
       return false;
     }
-    WideToUtf8(m_text.c_str(), &bytes[0], count + 1);
+    m_result = std::to_wstring(chars) + L" wide chars to " + kLabel + std::to_wstring(bytes) + L" bytes";
+    return true;
+  } catch (const std::exception&) {
+    m_result = ExceptionText(kNoMemoryToWrite);
   }
-  bool ok;
-  try {
-    ok = platform::WriteFileReplacing(path, bytes);
-  } catch (const std::bad_alloc&) {
-    m_result = L"Not enough memory to write the file";
-    return false;
-  }
-  if (!ok) {
-    m_result = platform::LastErrorText();
-    return false;
-  }
-  m_result = std::to_wstring(chars) + L" wide chars to " + kLabel + std::to_wstring(bytes.size()) +
-             L" bytes";
-  return true;
+  return false;
 }

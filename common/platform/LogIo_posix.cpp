@@ -20,9 +20,7 @@ namespace {
 
 // A path text as a native path: UTF-8 with "/" separators.
 std::string NativePath(const std::wstring& path) {
-  int size = WideToUtf8(path.c_str(), nullptr, 0);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideToUtf8(path.c_str(), out.data(), size + 1);
+  std::string out = WideToUtf8(path);
   for (char& c : out)
     if (c == '\\') c = '/';
   return out;

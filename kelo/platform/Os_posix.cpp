@@ -8,10 +8,7 @@
 namespace os {
 
 bool RemoveFile(const std::wstring& path) {
-  int size = WideToUtf8(path.c_str(), nullptr, 0);
-  std::string native(static_cast<size_t>(size), '\0');
-  WideToUtf8(path.c_str(), native.data(), size + 1);
-  return unlink(native.c_str()) == 0;
+  return unlink(WideToUtf8(path).c_str()) == 0;
 }
 
 }  // namespace os

@@ -55,33 +55,38 @@ struct MergeCase {
   const char* saved;
   const char* installed;
   const char* expected;  // the new file afterwards
+  int carried;           // values set
 };
 
 TEST(CommonConfigMerge, ElementsFoundAndMissing) {
   const MergeCase cases[] = {
       {"no listed element: written back unchanged", "<a><b/></a>", "<x>\r\n <y z='1'/>\r\n</x>",
-       "<x>\r\n <y z='1'/>\r\n</x>"},
+       "<x>\r\n <y z='1'/>\r\n</x>", 0},
       {"customerInfo missing from the saved file", "<c><brand name=\"B\"/></c>",
        "<c><brand name=\"A\"/><customerInfo><citta>Y</citta></customerInfo></c>",
-       "<c><brand name=\"B\"/><customerInfo><citta>Y</citta></customerInfo></c>"},
+       "<c><brand name=\"B\"/><customerInfo><citta>Y</citta></customerInfo></c>", 1},
       {"customerInfo missing from the new file", "<c><customerInfo><citta>X</citta></customerInfo></c>",
-       "<c><citta>Y</citta></c>", "<c><citta>Y</citta></c>"},
+       "<c><citta>Y</citta></c>", "<c><citta>Y</citta></c>", 0},
       {"brand only in the new file", "<c><platform name=\"P\"/></c>", "<c><brand name=\"A\"/></c>",
-       "<c><brand name=\"A\"/></c>"},
+       "<c><brand name=\"A\"/></c>", 0},
       {"only the first of several", "<c><brand name=\"1\"/><brand name=\"2\"/></c>",
-       "<c><brand name=\"a\"/><brand name=\"b\"/></c>", "<c><brand name=\"1\"/><brand name=\"b\"/></c>"},
+       "<c><brand name=\"a\"/><brand name=\"b\"/></c>", "<c><brand name=\"1\"/><brand name=\"b\"/></c>", 1},
       {"content holding elements is kept", "<c><titolo-language>T</titolo-language></c>",
-       "<c><titolo-language><b/></titolo-language></c>", "<c><titolo-language><b/></titolo-language></c>"},
+       "<c><titolo-language><b/></titolo-language></c>", "<c><titolo-language><b/></titolo-language></c>", 0},
       {"stato: code, then text; other attributes kept",
        "<c><customerInfo><stato code='DE' x='1'>Deutschland</stato></customerInfo></c>",
        "<c><customerInfo><stato region=\"EU\"/></customerInfo></c>",
-       "<c><customerInfo><stato region=\"EU\" code=\"DE\">Deutschland</stato></customerInfo></c>"},
+       "<c><customerInfo><stato region=\"EU\" code=\"DE\">Deutschland</stato></customerInfo></c>", 2},
   };
   for (const MergeCase& c : cases) {
     TempFolder temp;
     temp.Write("saved.xml", c.saved);
     temp.Write("new.xml", c.installed);
-    EXPECT_TRUE(MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml")).ok) << c.what;
+    const MergeOutcome outcome = MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml"));
+    EXPECT_TRUE(outcome.ok) << c.what;
+    EXPECT_EQ(outcome.valuesCarried, c.carried) << c.what;
+    EXPECT_EQ(outcome.valuesNotSet, 0) << c.what;
+    EXPECT_TRUE(outcome.failure.empty()) << c.what;
     EXPECT_EQ(temp.Read("new.xml"), c.expected) << c.what;
   }
 }
@@ -111,6 +116,45 @@ TEST(CommonConfigMerge, UnreadableOrBadFilesWriteNothing) {
       EXPECT_FALSE(std::filesystem::exists(temp.Path("new.xml"))) << c.what;
     }
   }
+}
+
+TEST(CommonConfigMerge, ValueTooLongToSetFailsAndTheOthersAreSaved) {
+  // A saved name that fits its own start tag but would take the new one,
+  // which holds another long attribute, past the length limit.
+  const std::string secret(CXmlDoc::kMaxStartTag - 50, 'S'), pad(100, 'p');
+  TempFolder temp;
+  temp.Write("saved.xml", "<c><brand name=\"" + secret + "\"/><platform name=\"P\"/>"
+                          "<customerInfo><email>mario@example.com</email></customerInfo></c>");
+  const std::string installed = "<c><brand pad=\"" + pad + "\" name=\"B\"/><platform name=\"Q\"/>"
+                                "<customerInfo><email/></customerInfo></c>";
+  temp.Write("new.xml", installed);
+  const MergeOutcome outcome = MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml"));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.valuesCarried, 2);
+  EXPECT_EQ(outcome.valuesNotSet, 1);
+  EXPECT_EQ(temp.Read("new.xml"), "<c><brand pad=\"" + pad + "\" name=\"B\"/><platform name=\"P\"/>"
+                                  "<customerInfo><email>mario@example.com</email></customerInfo></c>");
+  // The failure names the file and the element, never a value.
+  EXPECT_EQ(outcome.failure, temp.Wide("new.xml") + L": attribute \"name\" of \"brand\" not set");
+}
+
+TEST(CommonConfigMerge, FailureTextsHoldNoValue) {
+  // A value broken by a "<" makes the saved file not well formed; the parse
+  // message would quote the piece after the "<" as a tag name.
+  TempFolder temp;
+  temp.Write("saved.xml", "<c><customerInfo><email>mario<rossi@example.com</email></customerInfo></c>");
+  temp.Write("new.xml", "<c/>");
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadText(temp.Wide("saved.xml")));
+  ASSERT_FALSE(doc.Parse());
+  ASSERT_NE(doc.ResultText().find(L"rossi"), std::wstring::npos);  // what the fixture shows
+  const MergeOutcome outcome = MergeCommonConfig(temp.Wide("saved.xml"), temp.Wide("new.xml"));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.failure.find(temp.Wide("saved.xml") + L": "), 0u);
+  EXPECT_EQ(outcome.failure.find(L"rossi"), std::wstring::npos);
+  EXPECT_EQ(outcome.failure.find(L"example"), std::wstring::npos);
+  EXPECT_NE(outcome.failure.find(L" at offset "), std::wstring::npos);
+  EXPECT_EQ(temp.Read("new.xml"), "<c/>");
 }
 
 }  // namespace

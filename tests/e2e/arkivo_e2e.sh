@@ -18,7 +18,10 @@ FIXTURES=$ROOT/tests/fixtures
 BASE=$(mktemp -d "${TMPDIR:-/tmp}/arkivo-e2e.XXXXXX")
 # A log made immutable by a case must be released before anything is removed.
 release_log() { chattr -i "$BACKUP/Arkivo.log" 2>/dev/null || true; }
-trap 'release_log; rm -rf "$BASE"' EXIT
+# ON_EXIT: commands a case leaves to undo before the folder goes (mounts,
+# immutable marks).
+ON_EXIT=:
+trap 'release_log; eval "$ON_EXIT"; rm -rf "$BASE"' EXIT
 WORK=$BASE/work
 mkdir -p "$WORK"
 
@@ -587,6 +590,144 @@ case_log_unwritable() {
     release_log
     echo "NOTE: chattr +i does not bind here; the read-only log part was not run"
   fi
+}
+
+# --- The merge with odd characters and bytes, and on disks that refuse the save
+
+# save_config FILE: stands for the saved CommonConfig.xml of a backup; the
+# copies of the restore find nothing else to copy.
+save_config() {
+  mkdir -p "$BACKUP"
+  cp "$1" "$BACKUP/CommonConfig.xml"
+}
+
+# A saved file whose merged values hold references above U+FFFF, to a
+# surrogate, and a Latin-1 byte; an installed file with a Latin-1 byte, an
+# encoded surrogate (ED A0 80) and a 0 byte where the merge does not look.
+write_odd_files() {
+  printf '<?xml version="1.0"?>\r\n<config>\r\n  <brand name="&#x1F600;"/>\r\n  <titolo-language>A&#x10000;B</titolo-language>\r\n  <customerInfo>\r\n    <ragioneSociale>x&#xD800;y</ragioneSociale>\r\n    <citta>Forl\xec</citta>\r\n  </customerInfo>\r\n</config>\r\n' >"$WORK/saved.xml"
+  printf '<?xml version="1.0"?>\r\n<!-- caf\xe9 \x00 -->\r\n<config>\r\n  <brand name="Default"/>\r\n  <note>\xed\xa0\x80 \xe9t\xe9</note>\r\n  <titolo-language>Language</titolo-language>\r\n  <customerInfo>\r\n    <ragioneSociale></ragioneSociale>\r\n    <citta/>\r\n  </customerInfo>\r\n  <tail a="\x80\xff"/>\r\n</config>\r\n' >"$1"
+  printf '<?xml version="1.0"?>\r\n<!-- caf\xe9 \x00 -->\r\n<config>\r\n  <brand name="\xf0\x9f\x98\x80"/>\r\n  <note>\xed\xa0\x80 \xe9t\xe9</note>\r\n  <titolo-language>A\xf0\x90\x80\x80B</titolo-language>\r\n  <customerInfo>\r\n    <ragioneSociale>x&amp;#xD800;y</ragioneSociale>\r\n    <citta>Forl\xec</citta>\r\n  </customerInfo>\r\n  <tail a="\x80\xff"/>\r\n</config>\r\n' >"$WORK/expected.xml"
+}
+
+case_restore_odd_characters() {
+  install_fresh "$WORK/new"
+  write_odd_files "$WORK/new/config/CommonConfig.xml"
+  save_config "$WORK/saved.xml"
+  restore_into "$WORK/new"
+  expect_rc "/restore with odd characters and bytes" 0
+  expect_no_output
+  # Merged values are the characters named; every other byte as installed.
+  expect_same "$WORK/expected.xml" "$WORK/new/config/CommonConfig.xml"
+  expect_same "$WORK/saved.xml" "$BACKUP/CommonConfig.xml"
+}
+
+# expect_untouched_after_failed_save WHAT FILE ORIGINAL: exit 5, FILE holds
+# the bytes of ORIGINAL, and no temporary file stands beside it.
+expect_untouched_after_failed_save() {
+  expect_rc "$1" 5
+  expect_no_output
+  expect_same "$3" "$2"
+  local left
+  left=$(cd "$(dirname "$2")" && ls -A | grep -v -x -F "$(basename "$2")")
+  expect_eq "files beside $(basename "$2") after $1" "" "$left"
+}
+
+# make_read_only DIR_OR_FILE: effective also for root (an immutable mark);
+# returns 1 when that is impossible here.
+make_read_only() {
+  if [ "$(id -u)" -ne 0 ]; then
+    chmod a-w "$1"
+    ON_EXIT="chmod u+w '$1'; $ON_EXIT"
+    return 0
+  fi
+  chattr +i "$1" 2>/dev/null || return 1
+  ON_EXIT="chattr -i '$1' 2>/dev/null; $ON_EXIT"
+}
+
+case_restore_read_only_folder() {
+  install_fresh "$WORK/new"
+  cp "$FIXTURES/fresh-install/config/CommonConfig.xml" "$WORK/installed.xml"
+  save_config "$FIXTURES/sample-install/suite/Common/CommonConfig.xml"
+  if ! make_read_only "$WORK/new/config"; then
+    echo "SKIP: no way to make a folder read-only for root here (chattr +i refused)"
+    return
+  fi
+  restore_into "$WORK/new"
+  expect_untouched_after_failed_save "/restore into a read-only folder" \
+    "$WORK/new/config/CommonConfig.xml" "$WORK/installed.xml"
+}
+
+case_restore_read_only_file() {
+  install_fresh "$WORK/new"
+  local target="$WORK/new/config/CommonConfig.xml"
+  cp "$target" "$WORK/installed.xml"
+  save_config "$FIXTURES/sample-install/suite/Common/CommonConfig.xml"
+  if [ "$MODE" = wine ]; then
+    chmod a-w "$target"  # Wine shows it as a file with the read-only attribute
+  elif [ "$(id -u)" -ne 0 ] || ! chattr +i "$target" 2>/dev/null; then
+    # Natively a file's mode does not stop its replacement by a rename; only
+    # an immutable file does, and only root can mark one.
+    echo "SKIP: an immutable file needs root and chattr"
+    return
+  else
+    ON_EXIT="chattr -i '$target' 2>/dev/null; $ON_EXIT"
+  fi
+  restore_into "$WORK/new"
+  expect_untouched_after_failed_save "/restore onto a read-only file" "$target" "$WORK/installed.xml"
+}
+
+case_restore_full_disk() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: a small tmpfs needs root"
+    return
+  fi
+  mkdir -p "$WORK/disk"
+  mount -t tmpfs -o size=256k tmpfs "$WORK/disk" || { fail "tmpfs not mounted"; return; }
+  ON_EXIT="umount '$WORK/disk'; $ON_EXIT"
+  install_fresh "$WORK/disk/new"
+  cp "$WORK/disk/new/config/CommonConfig.xml" "$WORK/installed.xml"
+  save_config "$FIXTURES/sample-install/suite/Common/CommonConfig.xml"
+  dd if=/dev/zero of="$WORK/disk/filler" bs=4k >/dev/null 2>&1
+  restore_into "$WORK/disk/new"
+  expect_untouched_after_failed_save "/restore onto a full file system" \
+    "$WORK/disk/new/config/CommonConfig.xml" "$WORK/installed.xml"
+}
+
+case_restore_value_too_long() {
+  # A saved name that fits its own start tag, but not the installed one,
+  # which holds a longer attribute besides: that value cannot be set.
+  install_fresh "$WORK/new"
+  local pad
+  pad=$(head -c 100 /dev/zero | tr '\0' p)
+  { printf '<config><brand name="'; head -c 4194253 /dev/zero | tr '\0' S
+    printf '"/><platform name="PRO"/><customerInfo><citta>Bologna</citta></customerInfo></config>'
+  } >"$WORK/saved.xml"
+  printf '<config>\r\n  <brand pad="%s" name="Default"/>\r\n  <platform name="BASE"/>\r\n  <customerInfo><citta/></customerInfo>\r\n</config>\r\n' "$pad" \
+    >"$WORK/new/config/CommonConfig.xml"
+  printf '<config>\r\n  <brand pad="%s" name="Default"/>\r\n  <platform name="PRO"/>\r\n  <customerInfo><citta>Bologna</citta></customerInfo>\r\n</config>\r\n' "$pad" \
+    >"$WORK/expected.xml"
+  save_config "$WORK/saved.xml"
+  restore_into "$WORK/new"
+  expect_rc "/restore with a value too long to set" 5
+  expect_no_output
+  # The other values were merged and saved.
+  expect_same "$WORK/expected.xml" "$WORK/new/config/CommonConfig.xml"
+}
+
+case_restore_non_utf8_data_folder() {
+  # Natively arguments are bytes: a name that is not UTF-8 is the folder used.
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  install_fresh "$WORK/new"
+  local data
+  data=$(printf '%s/new/caf\xe9-x' "$WORK")
+  arkivo /restore "$WORK/new/config" "$data" "$WORK/new/second"
+  expect_rc "/restore into a data folder named with a Latin-1 byte" 0
+  expect_same "$WORK/pc/data/oscillo/deep/o2.dat" "$data/oscillo/deep/o2.dat"
+  expect_same "$WORK/pc/data/clientmanager/sub/x.txt" "$data/clientmanager/sub/x.txt"
+  expect_eq "folders of the installation" "$(printf 'caf\xe9-x\nconfig\ndata')" \
+    "$(cd "$WORK/new" && ls -A | LC_ALL=C sort)"
 }
 
 "case_$CASE"

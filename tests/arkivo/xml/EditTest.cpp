@@ -33,8 +33,17 @@ TEST(Decode, References) {
       {L"&#X41;", L"&#X41;"},    {L"&#0;", L"&#0;"},       {L"&other;", L"&other;"},
       {L"a &amp; b", L"a & b"},  {L"&gt;&apos;&quot;", L">'\""},
       {L"&amp;lt;", L"&lt;"},    {L"&#12345678;", L"&#12345678;"},  // ";" too far
-      {L"&#123456;", L"\xE240"},  // the low 16 bits
-      {L"&#  42;", L"*"},        {L"&#-1;", L"\xFFFF"},    {L"&#x0x41;", L"A"},
+      {L"&#  42;", L"*"},        {L"&#+65;", L"A"},
+      // Above U+FFFF: the surrogate pair of the character named.
+      {L"&#123456;", L"\xD838\xDE40"},  {L"&#65536;", L"\xD800\xDC00"},
+      {L"&#x10000;", L"\xD800\xDC00"},  {L"&#x1F600;<", L"\xD83D\xDE00<"},
+      {L"&#x10FFFF;", L"\xDBFF\xDFFF"}, {L"&#xFFFF;", L"\xFFFF"},
+      // No character: a surrogate code point, above U+10FFFF, negative.
+      {L"&#xD800;<", L"&#xD800;<"},      {L"&#xDFFF;", L"&#xDFFF;"},
+      {L"&#55296;", L"&#55296;"},        {L"&#x110000;", L"&#x110000;"},
+      {L"&#-1;", L"&#-1;"},              {L"&#x7FFFFFFF;", L"&#x7FFFFFFF;"},
+      // Digits stop at the first character that is not a digit of the base.
+      {L"&#x0x41;", L"&#x0x41;"},        {L"&#x0X41;", L"&#x0X41;"},
       {L"&#12ab;", L"\x0C"},     {L"&#;", L"&#;"},         {L"&lt", L"&lt"},
       {L"&", L"&"},              {L"x&", L"x&"},           {L"&#x;", L"&#x;"},
       {L"&#99999999999;", L"&#99999999999;"},
