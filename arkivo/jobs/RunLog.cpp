@@ -114,7 +114,8 @@ bool Merged(const std::wstring& savedFile, const std::wstring& newFile, const Me
   if (outcome.ok)
     line += FormatText(L": %d listed values carried over", outcome.valuesCarried);
   else
-    line += L": failed: " + outcome.failure;
+    line += L": failed: " + outcome.failure +
+            FormatText(L" (%d listed values carried over, %d not set)", outcome.valuesCarried, outcome.valuesNotSet);
   Line(line);
   return outcome.ok;
 }

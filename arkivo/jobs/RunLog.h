@@ -53,8 +53,9 @@ bool NoCommonDataFolder();                                                      
 bool CopyRan(const std::wstring& parameters, int exitCode);
 // The rename's result, with the system's reason when it failed.
 bool Moved(const std::wstring& from, const std::wstring& to, bool moved);
-// The merge's two files and how many listed values it carried over, or why it
-// failed; returns outcome.ok.
+// The merge's two files and how many listed values it carried over; when it
+// failed, why, and how many values were carried over or not set before that.
+// Returns outcome.ok.
 bool Merged(const std::wstring& savedFile, const std::wstring& newFile, const MergeOutcome& outcome);
 
 }  // namespace runlog

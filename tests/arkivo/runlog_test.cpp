@@ -156,6 +156,19 @@ TEST_F(RunLogTest, MergeLineCountsValuesAndNamesNoCustomerValue) {
     EXPECT_EQ(log.find(value), std::string::npos) << value;
 }
 
+TEST_F(RunLogTest, FailedMergeLineSaysHowFarItGot) {
+  MergeOutcome partial;
+  partial.valuesCarried = 21;
+  partial.valuesNotSet = 1;
+  partial.failure = L"C:\\new.xml: attribute \"name\" of \"brand\" not set";
+  EXPECT_FALSE(runlog::Merged(L"C:\\saved.xml", L"C:\\new.xml", partial));
+  std::vector<std::string> lines = Messages(Log());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0],
+            "  merge \"C:\\saved.xml\" into \"C:\\new.xml\": failed: C:\\new.xml: attribute \"name\" of \"brand\" "
+            "not set (21 listed values carried over, 1 not set)");
+}
+
 TEST_F(RunLogTest, CopyLinesGiveXcopysParametersAndOutcome) {
   const std::wstring parameters = L"/c XCOPY \"C:\\s\" \"C:\\d e\\\" /i /v /y";
   EXPECT_TRUE(runlog::CopyRan(parameters, 0));
