@@ -41,7 +41,9 @@ std::wstring CBackup::BackupParameters(const std::wstring& source, const std::ws
 }
 
 bool CBackup::CopyToBackup(const std::wstring& source, int kind) {
+  if (EmptyPathRefusal(source)) return false;
   if (!platform::PathExists(source)) return true;
+  if (CopyPathRefusal(source)) return false;
   // Without the common data folder the destination would be a drive's root.
   std::wstring cad = platform::CommonAppDataFolder();
   if (cad.empty() || !IsQuotable(cad)) return false;
@@ -50,6 +52,8 @@ bool CBackup::CopyToBackup(const std::wstring& source, int kind) {
 }
 
 bool CBackup::CopyFilesByExtension(const std::wstring& folder, const wchar_t* extension, int kind) {
+  // An empty folder path would enumerate the current folder.
+  if (EmptyPathRefusal(folder)) return false;
   bool ok = true;
   for (const std::wstring& name : platform::FindMatchingEntries(folder + L"*." + extension))
     ok = CopyToBackup(folder + name, kind) && ok;

@@ -5,7 +5,7 @@
 #include "platform/Platform.h"
 
 void CRestore::SetCommonConfigFolder(const std::wstring& folder) {
-  CommonConfigFile = folder + L"\\CommonConfig.xml";
+  CommonConfigFile = PathFromArgument(folder, L"\\CommonConfig.xml");
 }
 
 std::wstring CRestore::RestoreParameters(const std::wstring& source, const std::wstring& destination,
@@ -15,12 +15,14 @@ std::wstring CRestore::RestoreParameters(const std::wstring& source, const std::
 
 bool CRestore::CopyFromBackup(const std::wstring& item, SavedIn savedIn, bool withSubfolders,
                               const std::wstring& destination) {
+  // Refused even when nothing was saved: the step is wrong whatever is found.
+  if (EmptyPathRefusal(destination)) return false;
   // Without the common data folder there is no backup folder to read from.
   std::wstring cad = platform::CommonAppDataFolder();
   if (cad.empty()) return false;
   std::wstring source = cad + (savedIn == kDataSubfolder ? L"\\Arkivo\\Data\\" : L"\\Arkivo\\") + item;
   if (!platform::PathExists(source)) return true;
-  if (!IsQuotable(destination) || !IsQuotable(source)) return false;
+  if (CopyPathRefusal(destination) || CopyPathRefusal(source)) return false;
   return RunShellCopy(RestoreParameters(source, destination, withSubfolders));
 }
 
@@ -46,6 +48,7 @@ bool CRestore::RestoreWizardConfig() {
 }
 
 bool CRestore::RestoreCommonConfig() {
+  if (EmptyPathRefusal(CommonConfigFile)) return false;
   std::wstring cad = platform::CommonAppDataFolder();
   if (cad.empty()) return false;
   return MergeCommonConfig(cad + L"\\Arkivo\\CommonConfig.xml", CommonConfigFile).ok;
