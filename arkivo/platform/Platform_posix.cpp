@@ -26,6 +26,10 @@ namespace {
 
 int g_lastError = 0;  // errno of the last failed call of this seam
 
+// Without exclusive access, a file read is trusted only when it was last
+// changed at least this long before the read began.
+constexpr long long kSettledMs = 250;
+
 // Remembers errno for LastErrorText(); returns false for use in returns.
 bool Fail() {
   g_lastError = errno;
@@ -171,8 +175,8 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail();
   // A write lease is granted only while no other descriptor has the file
-  // open: the nearest thing to opening without sharing. Where leases are not
-  // available, an exclusive advisory lock refuses other lockers at least.
+  // open, and holds off every later opener until it is given back: the
+  // nearest thing to opening without sharing. Only the file's owner gets one.
   // Another opener breaks the lease with a signal; the default one (SIGIO)
   // would end the program, SIGURG is ignored.
   bool leased = ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
@@ -182,15 +186,43 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
     ::close(fd);
     return false;
   }
+  // Without a lease an exclusive advisory lock keeps out other lockers, but
+  // not a plain writer: what was read is then checked below.
   if (!leased && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     Fail();
     ::close(fd);
     return false;
   }
-  bool ok = ReadAll(fd, bytes);
+  struct timespec started;
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &started);
+  struct stat before, after;
+  bool ok = (::fstat(fd, &before) == 0 || Fail()) && ReadAll(fd, bytes) && (::fstat(fd, &after) == 0 || Fail());
+  const bool exclusive = leased && ::fcntl(fd, F_GETLEASE) == F_WRLCK;
   if (leased) ::fcntl(fd, F_SETLEASE, F_UNLCK);
   ::close(fd);
-  return ok;
+  if (!ok) return false;
+  // A read is one version of the file only when nothing changed while it
+  // ran. Without exclusive access that is not enough: a writer that has
+  // truncated the file and not yet written all of it may simply be slow, and
+  // a change within the clock tick in which the read began leaves the change
+  // time as it was. So a file changed shortly before the read began counts
+  // as still being written.
+  auto same = [](const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  bool oneVersion = before.st_size == after.st_size && static_cast<off_t>(bytes.size()) == after.st_size &&
+                    same(before.st_ctim, after.st_ctim) && same(before.st_mtim, after.st_mtim);
+  if (oneVersion && !exclusive) {
+    const long long changedNs = after.st_ctim.tv_sec * 1000000000LL + after.st_ctim.tv_nsec;
+    const long long startedNs = started.tv_sec * 1000000000LL + started.tv_nsec;
+    oneVersion = changedNs < startedNs - kSettledMs * 1000000LL;
+  }
+  if (!oneVersion) {
+    errno = EAGAIN;
+    bytes.clear();
+    return Fail();
+  }
+  return true;
 }
 
 bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
