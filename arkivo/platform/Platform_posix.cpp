@@ -26,8 +26,8 @@ namespace {
 
 int g_lastError = 0;  // errno of the last failed call of this seam
 
-// Without exclusive access, a file read is trusted only when it was last
-// changed at least this long before the read began.
+// Without exclusive access, a file read is trusted only when it was left
+// unchanged this long before the read began and after it ended.
 constexpr long long kSettledMs = 250;
 
 // Remembers errno for LastErrorText(); returns false for use in returns.
@@ -199,24 +199,28 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   bool ok = (::fstat(fd, &before) == 0 || Fail()) && ReadAll(fd, bytes) && (::fstat(fd, &after) == 0 || Fail());
   const bool exclusive = leased && ::fcntl(fd, F_GETLEASE) == F_WRLCK;
   if (leased) ::fcntl(fd, F_SETLEASE, F_UNLCK);
-  ::close(fd);
-  if (!ok) return false;
   // A read is one version of the file only when nothing changed while it
   // ran. Without exclusive access that is not enough: a writer that has
   // truncated the file and not yet written all of it may simply be slow, and
   // a change within the clock tick in which the read began leaves the change
-  // time as it was. So a file changed shortly before the read began counts
-  // as still being written.
-  auto same = [](const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  // time as it was. So the file must have been left alone for a while before
+  // the read began and for as long after it ended.
+  auto same = [](const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
   };
-  bool oneVersion = before.st_size == after.st_size && static_cast<off_t>(bytes.size()) == after.st_size &&
-                    same(before.st_ctim, after.st_ctim) && same(before.st_mtim, after.st_mtim);
+  bool oneVersion = ok && same(before, after) && static_cast<off_t>(bytes.size()) == after.st_size;
   if (oneVersion && !exclusive) {
     const long long changedNs = after.st_ctim.tv_sec * 1000000000LL + after.st_ctim.tv_nsec;
     const long long startedNs = started.tv_sec * 1000000000LL + started.tv_nsec;
     oneVersion = changedNs < startedNs - kSettledMs * 1000000LL;
+    struct stat later;
+    if (oneVersion) SleepMilliseconds(static_cast<unsigned>(kSettledMs));
+    oneVersion = oneVersion && ::fstat(fd, &later) == 0 && same(after, later);
   }
+  ::close(fd);
+  if (!ok) return false;
   if (!oneVersion) {
     errno = EAGAIN;
     bytes.clear();

@@ -17,7 +17,6 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -273,7 +272,7 @@ class Rewriter {
           ::close(fd);
           ++rewrites_;
         }
-        for (int quiet = static_cast<int>(random() % 600); !stop_ && quiet > 0; quiet -= 10)
+        for (int quiet = static_cast<int>(random() % 1000); !stop_ && quiet > 0; quiet -= 10)
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     });
@@ -361,8 +360,8 @@ TEST_F(LoadTest, LoadDuringRewritesIsOneVersionOrFalse) {
     Write("rewritten.ini", Rewriter::Version(0));
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
-    const std::string outcomes = LoadsDuringRewrites(file, 40, c.asOtherUser);
-    ASSERT_EQ(outcomes.size(), 40u) << outcomes;
+    const std::string outcomes = LoadsDuringRewrites(file, 20, c.asOtherUser);
+    ASSERT_EQ(outcomes.size(), 20u) << outcomes;
     EXPECT_EQ(outcomes.find('T'), std::string::npos) << outcomes;
     // Loads between rewrites succeed: the test saw true Loads to check.
     EXPECT_NE(outcomes.find('G'), std::string::npos) << outcomes;
