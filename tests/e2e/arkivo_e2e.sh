@@ -483,6 +483,11 @@ case_empty_arguments() {
   if [ "$MODE" = native ]; then
     # A saved backup in the throw-away root, so the restores have items to copy.
     local root=$BASE/root
+    in_throwaway_root "$root"
+    if [ "$rc" != 2 ]; then
+      echo "SKIP: no throw-away root (chroot) allowed"
+      exit 77
+    fi
     install_sample "$root/pc"
     in_throwaway_root "$root" /backup /pc/suite /pc/modules /pc/data
     expect_eq "exit code of the backup in the throw-away root" 0 "$rc"
@@ -600,7 +605,7 @@ case_backup_full_disk() {
     ARKIVO_E2E_OWN_MOUNTS=1 "${enter[@]}" bash "$0" "$MODE" "$EXE" "$CASE"
     exit $?
   fi
-  mount -t tmpfs -o size=1m tmpfs "$CAD" || { fail "no small file system"; return; }
+  mount -t tmpfs -o size=1m tmpfs "$CAD" 2>/dev/null || { echo "SKIP: no tmpfs mount allowed"; exit 77; }
   install_sample "$WORK/pc"
   backup_sample "$WORK/pc"
   expect_rc "first /backup" 0
