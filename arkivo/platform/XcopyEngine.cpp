@@ -19,6 +19,13 @@ namespace {
 
 constexpr size_t kChunk = 1 << 20;
 
+// A buffer size for a file of `size` bytes: no bigger than the file needs
+// (fresh memory costs a page fault per page), at most one chunk.
+size_t ChunkFor(off_t size) {
+  const size_t wanted = static_cast<size_t>(size > 0 ? size : 0) + 1;
+  return wanted < 4096 ? 4096 : (wanted > kChunk ? kChunk : wanted);
+}
+
 // Reads up to `size` bytes; short only at the end of the file. -1 on error.
 ssize_t ReadFull(int fd, char* buffer, size_t size) {
   size_t done = 0;
@@ -75,12 +82,12 @@ int CreateTempBeside(const std::string& target, std::string& temp) {
 }
 
 // True when both open files hold the same bytes, read from their starts.
-bool SameContent(int a, int b) {
+bool SameContent(int a, int b, size_t chunk) {
   if (::lseek(a, 0, SEEK_SET) != 0 || ::lseek(b, 0, SEEK_SET) != 0) return false;
-  std::vector<char> ba(kChunk), bb(kChunk);
+  std::vector<char> ba(chunk), bb(chunk);
   for (;;) {
-    ssize_t na = ReadFull(a, ba.data(), kChunk);
-    ssize_t nb = ReadFull(b, bb.data(), kChunk);
+    ssize_t na = ReadFull(a, ba.data(), chunk);
+    ssize_t nb = ReadFull(b, bb.data(), chunk);
     if (na < 0 || na != nb || std::memcmp(ba.data(), bb.data(), static_cast<size_t>(na)) != 0) return false;
     if (na == 0) return true;
   }
@@ -123,7 +130,8 @@ int CopyOpenFile(int in, const struct stat& st, const std::string& target, const
   std::string temp;
   int out = CreateTempBeside(target, temp);
   if (out < 0) return kXcopyWriteFailed;
-  std::vector<char> buffer(kChunk);
+  const size_t chunk = ChunkFor(st.st_size);
+  std::vector<char> buffer(chunk);
   bool ok = true;
   for (;;) {
     ssize_t n = ReadFull(in, buffer.data(), buffer.size());
@@ -136,9 +144,11 @@ int CopyOpenFile(int in, const struct stat& st, const std::string& target, const
   ok = ok && ::fchmod(out, st.st_mode & 07777) == 0;
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   ok = ok && ::futimens(out, times) == 0;
-  // A full disk may show only when the data reach it.
-  ok = ok && ::fsync(out) == 0;
-  if (ok && copy.verify) ok = SameContent(in, out);
+  // A full disk shows in a write or, on some file systems, only at close.
+  // No flush per file: in a tree of many small files it costs more than the
+  // copy itself (XCOPY does not flush either), and ext4 writes out a file
+  // that replaces another by a rename before the rename itself.
+  if (ok && copy.verify) ok = SameContent(in, out, chunk);
   ok = (::close(out) == 0) && ok;
   if (!ok) {
     ::unlink(temp.c_str());
