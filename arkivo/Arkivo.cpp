@@ -1,8 +1,11 @@
 #include "Arkivo.h"
 
+#include <cstdint>
+
 #include "jobs/Backup.h"
 #include "jobs/CDNero.h"
 #include "jobs/Restore.h"
+#include "jobs/RunLog.h"
 #include "jobs/ShellCopy.h"
 #include "platform/Platform.h"
 
@@ -21,15 +24,18 @@ int RunBackupJob(const std::vector<std::wstring>& args) {
   job.UtilityIniFile = PathFromArgument(args[3], L"\\Utility\\Pernix.ini");
   job.WizardConfigFile = PathFromArgument(args[3], L"\\wizard\\ConfigurationWizard.xml");
 
-  // Every step runs, whatever the earlier ones returned.
-  bool ok = job.CopyToBackup(job.CommonConfigFile, CBackup::kSettingsFile);
-  ok = job.BackupFumiFiles() && ok;
-  ok = job.CopyToBackup(job.EobdIniFile, CBackup::kSettingsFile) && ok;
-  ok = job.BackupGasFiles() && ok;
-  ok = job.CopyToBackup(job.OscilloIniFile, CBackup::kSettingsFile) && ok;
-  ok = job.CopyToBackup(job.UtilityIniFile, CBackup::kSettingsFile) && ok;
-  ok = job.CopyToBackup(job.WizardConfigFile, CBackup::kSettingsFile) && ok;
-  ok = job.CopyToBackup(job.DataFolder, CBackup::kDataTree) && ok;
+  // Every step runs, whatever the earlier ones returned; the log names each
+  // before it runs.
+  using runlog::Step;
+  const int settings = CBackup::kSettingsFile;
+  bool ok = Step(L"CopyToBackup CommonConfigFile") && job.CopyToBackup(job.CommonConfigFile, settings);
+  ok = Step(L"BackupFumiFiles") && job.BackupFumiFiles() && ok;
+  ok = Step(L"CopyToBackup EobdIniFile") && job.CopyToBackup(job.EobdIniFile, settings) && ok;
+  ok = Step(L"BackupGasFiles") && job.BackupGasFiles() && ok;
+  ok = Step(L"CopyToBackup OscilloIniFile") && job.CopyToBackup(job.OscilloIniFile, settings) && ok;
+  ok = Step(L"CopyToBackup UtilityIniFile") && job.CopyToBackup(job.UtilityIniFile, settings) && ok;
+  ok = Step(L"CopyToBackup WizardConfigFile") && job.CopyToBackup(job.WizardConfigFile, settings) && ok;
+  ok = Step(L"CopyToBackup DataFolder") && job.CopyToBackup(job.DataFolder, CBackup::kDataTree) && ok;
   return ok ? kExitOk : kExitBackupFailed;
 }
 
@@ -54,23 +60,24 @@ int RunRestoreJob(const std::vector<std::wstring>& args) {
   job.OscilloDataFolder = PathFromArgument(data, L"\\oscillo\\");
   job.WizardConfigFolder = PathFromArgument(config, L"\\");
 
-  bool ok = job.RestoreCommonConfig();
-  ok = job.RestoreDieselConfig() && ok;
-  ok = job.RestoreEobdIni() && ok;
-  ok = job.RestoreExchangeIn() && ok;
-  ok = job.RestoreExchangeOut() && ok;
-  ok = job.RestoreGasConfig() && ok;
-  ok = job.RestoreOscilloIni() && ok;
-  ok = job.RestoreWizardConfig() && ok;
-  ok = job.RestoreAutodia() && ok;
-  ok = job.RestoreClientManager() && ok;
-  ok = job.RestoreDieselData() && ok;
-  ok = job.RestoreGasData() && ok;
-  ok = job.RestoreOscilloData() && ok;
+  using runlog::Step;
+  bool ok = Step(L"RestoreCommonConfig") && job.RestoreCommonConfig();
+  ok = Step(L"RestoreDieselConfig") && job.RestoreDieselConfig() && ok;
+  ok = Step(L"RestoreEobdIni") && job.RestoreEobdIni() && ok;
+  ok = Step(L"RestoreExchangeIn") && job.RestoreExchangeIn() && ok;
+  ok = Step(L"RestoreExchangeOut") && job.RestoreExchangeOut() && ok;
+  ok = Step(L"RestoreGasConfig") && job.RestoreGasConfig() && ok;
+  ok = Step(L"RestoreOscilloIni") && job.RestoreOscilloIni() && ok;
+  ok = Step(L"RestoreWizardConfig") && job.RestoreWizardConfig() && ok;
+  ok = Step(L"RestoreAutodia") && job.RestoreAutodia() && ok;
+  ok = Step(L"RestoreClientManager") && job.RestoreClientManager() && ok;
+  ok = Step(L"RestoreDieselData") && job.RestoreDieselData() && ok;
+  ok = Step(L"RestoreGasData") && job.RestoreGasData() && ok;
+  ok = Step(L"RestoreOscilloData") && job.RestoreOscilloData() && ok;
   // A second configuration file, only with exactly "/common".
   if (args.size() == 6 && args[5] == L"/common") {
     job.SetCommonConfigFolder(args[4]);
-    ok = job.RestoreCommonConfig() && ok;
+    ok = Step(L"RestoreCommonConfig /common") && job.RestoreCommonConfig() && ok;
   }
   return ok ? kExitOk : kExitRestoreFailed;
 }
@@ -80,23 +87,43 @@ int RunCdNeroJob(const std::vector<std::wstring>& args) {
   CCDNero job;
   job.AddinSourceFolder = PathFromArgument(args[2], L"\\bancadati\\addin");
   job.AddinFolder = PathFromArgument(args[3], L"\\neroaddin\\");
-  bool ok = job.CopyAddin();
-  ok = job.ActivateSettings() && ok;
+  using runlog::Step;
+  bool ok = Step(L"CopyAddin") && job.CopyAddin();
+  ok = Step(L"ActivateSettings") && job.ActivateSettings() && ok;
   return ok ? kExitOk : kExitCdNeroFailed;
+}
+
+// The checks and the job of one run; its exit code.
+int RunCommand(const std::vector<std::wstring>& args, bool (*initFramework)()) {
+  using runlog::Refused;
+  platform::HideConsoleWindow();
+  if (!initFramework()) return Refused(kExitInitFailed, L"framework initialisation failed");
+
+  const int count = static_cast<int>(args.size());
+  if (count <= 1) return Refused(kExitBadCount, L"no switch");
+  const std::wstring& command = args[1];
+  if (command == L"/backup") {
+    if (count != 5) return Refused(kExitBadCount, L"\"/backup\" with argument count %d, not 5", count);
+    return RunBackupJob(args);
+  }
+  if (command == L"/restore") {
+    if (count != 5 && count != 6)
+      return Refused(kExitBadCount, L"\"/restore\" with argument count %d, not 5 or 6", count);
+    return RunRestoreJob(args);
+  }
+  // The installer calls "/cdnero" with other counts too; those do nothing.
+  if (command == L"/cdnero") {
+    if (count != 4) return Refused(kExitOk, L"\"/cdnero\" with argument count %d, not 4: nothing done", count);
+    return RunCdNeroJob(args);
+  }
+  return Refused(kExitBadSwitch, L"unknown switch \"%s\"", command.c_str());
 }
 
 }  // namespace
 
 int RunArkivo(const std::vector<std::wstring>& args, bool (*initFramework)()) {
-  platform::HideConsoleWindow();
-  if (!initFramework()) return kExitInitFailed;
-
-  const size_t count = args.size();
-  if (count <= 1) return kExitBadCount;
-  const std::wstring& command = args[1];
-  if (command == L"/backup") return count == 5 ? RunBackupJob(args) : kExitBadCount;
-  if (command == L"/restore") return (count == 5 || count == 6) ? RunRestoreJob(args) : kExitBadCount;
-  // The installer calls "/cdnero" with other counts too; those do nothing.
-  if (command == L"/cdnero") return count == 4 ? RunCdNeroJob(args) : kExitOk;
-  return kExitBadSwitch;
+  const std::uint32_t started = runlog::Started(args);
+  const int exitCode = RunCommand(args, initFramework);
+  runlog::Ended(exitCode, started);
+  return exitCode;
 }

@@ -1,7 +1,7 @@
 // The answering state machine of the survey timer.
 #include "Answering.h"
 
-#include "Format.h"
+#include "common/Format.h"
 
 namespace {
 

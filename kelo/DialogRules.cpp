@@ -1,6 +1,6 @@
 #include "DialogRules.h"
 
-#include "Format.h"
+#include "common/Format.h"
 
 std::wstring BuildLaunchCommandLine(const std::wstring& strProgram, const std::wstring& strParams) {
   return L"\"" + strProgram + L"\" " + strParams;

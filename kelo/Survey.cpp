@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Format.h"
+#include "common/Format.h"
 
 namespace {
 

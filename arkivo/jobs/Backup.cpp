@@ -1,5 +1,8 @@
 #include "jobs/Backup.h"
 
+#include <vector>
+
+#include "jobs/RunLog.h"
 #include "jobs/ShellCopy.h"
 #include "platform/Platform.h"
 
@@ -41,22 +44,25 @@ std::wstring CBackup::BackupParameters(const std::wstring& source, const std::ws
 }
 
 bool CBackup::CopyToBackup(const std::wstring& source, int kind) {
-  if (EmptyPathRefusal(source)) return false;
-  if (!platform::PathExists(source)) return true;
-  if (CopyPathRefusal(source)) return false;
+  if (const wchar_t* reason = EmptyPathRefusal(source)) return runlog::RefusedPath(source, L"", reason);
+  if (!platform::PathExists(source)) return runlog::NothingToCopy(source);
+  if (const wchar_t* reason = CopyPathRefusal(source)) return runlog::RefusedPath(source, L"", reason);
   // Without the common data folder the destination would be a drive's root.
   std::wstring cad = platform::CommonAppDataFolder();
-  if (cad.empty() || !IsQuotable(cad)) return false;
+  if (cad.empty()) return runlog::NoCommonDataFolder();
+  if (!IsQuotable(cad)) return runlog::RefusedQuote(source, cad);
   std::wstring parameters = BackupParameters(source, cad, kind);
   return !parameters.empty() && RunShellCopy(parameters);
 }
 
 bool CBackup::CopyFilesByExtension(const std::wstring& folder, const wchar_t* extension, int kind) {
   // An empty folder path would enumerate the current folder.
-  if (EmptyPathRefusal(folder)) return false;
+  if (const wchar_t* reason = EmptyPathRefusal(folder)) return runlog::RefusedPath(folder, L"", reason);
+  const std::wstring pattern = folder + L"*." + extension;
+  const std::vector<std::wstring> names = platform::FindMatchingEntries(pattern);
+  if (names.empty()) return runlog::NoMatch(pattern);
   bool ok = true;
-  for (const std::wstring& name : platform::FindMatchingEntries(folder + L"*." + extension))
-    ok = CopyToBackup(folder + name, kind) && ok;
+  for (const std::wstring& name : names) ok = CopyToBackup(folder + name, kind) && ok;
   return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "jobs/Restore.h"
 
 #include "jobs/CommonConfigMerge.h"
+#include "jobs/RunLog.h"
 #include "jobs/ShellCopy.h"
 #include "platform/Platform.h"
 
@@ -16,13 +17,14 @@ std::wstring CRestore::RestoreParameters(const std::wstring& source, const std::
 bool CRestore::CopyFromBackup(const std::wstring& item, SavedIn savedIn, bool withSubfolders,
                               const std::wstring& destination) {
   // Refused even when nothing was saved: the step is wrong whatever is found.
-  if (EmptyPathRefusal(destination)) return false;
+  if (const wchar_t* reason = EmptyPathRefusal(destination)) return runlog::RefusedPath(item, destination, reason);
   // Without the common data folder there is no backup folder to read from.
   std::wstring cad = platform::CommonAppDataFolder();
-  if (cad.empty()) return false;
+  if (cad.empty()) return runlog::NoCommonDataFolder();
   std::wstring source = cad + (savedIn == kDataSubfolder ? L"\\Arkivo\\Data\\" : L"\\Arkivo\\") + item;
-  if (!platform::PathExists(source)) return true;
-  if (CopyPathRefusal(destination) || CopyPathRefusal(source)) return false;
+  if (!platform::PathExists(source)) return runlog::NothingToCopy(source, destination);
+  if (const wchar_t* reason = CopyPathRefusal(destination, source))
+    return runlog::RefusedPath(source, destination, reason);
   return RunShellCopy(RestoreParameters(source, destination, withSubfolders));
 }
 
@@ -48,8 +50,10 @@ bool CRestore::RestoreWizardConfig() {
 }
 
 bool CRestore::RestoreCommonConfig() {
-  if (EmptyPathRefusal(CommonConfigFile)) return false;
+  if (const wchar_t* reason = EmptyPathRefusal(CommonConfigFile))
+    return runlog::RefusedPath(L"", CommonConfigFile, reason);
   std::wstring cad = platform::CommonAppDataFolder();
-  if (cad.empty()) return false;
-  return MergeCommonConfig(cad + L"\\Arkivo\\CommonConfig.xml", CommonConfigFile).ok;
+  if (cad.empty()) return runlog::NoCommonDataFolder();
+  const std::wstring savedFile = cad + L"\\Arkivo\\CommonConfig.xml";
+  return runlog::Merged(savedFile, CommonConfigFile, MergeCommonConfig(savedFile, CommonConfigFile));
 }

@@ -1,11 +1,12 @@
 #include "jobs/ShellCopy.h"
 
+#include "jobs/RunLog.h"
 #include "platform/Platform.h"
 #include "platform/XcopyCommand.h"
 
 bool RunShellCopy(const std::wstring& parameters) {
   // A copy process that could not be started copied nothing: that is a failure.
-  return platform::RunXcopy(parameters) == 0;
+  return runlog::CopyRan(parameters, platform::RunXcopy(parameters));
 }
 
 std::wstring CopyParameters(const std::wstring& source, const std::wstring& destination,
@@ -42,4 +43,9 @@ const wchar_t* EmptyPathRefusal(const std::wstring& path) {
 const wchar_t* CopyPathRefusal(const std::wstring& path) {
   if (const wchar_t* reason = EmptyPathRefusal(path)) return reason;
   return IsQuotable(path) ? nullptr : L"path holds a double quote";
+}
+
+const wchar_t* CopyPathRefusal(const std::wstring& first, const std::wstring& second) {
+  const wchar_t* reason = CopyPathRefusal(first);
+  return reason ? reason : CopyPathRefusal(second);
 }

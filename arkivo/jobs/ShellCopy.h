@@ -29,3 +29,5 @@ std::wstring PathFromArgument(const std::wstring& argument, const wchar_t* liter
 //   text early. Copy steps test this after their existence test.
 const wchar_t* EmptyPathRefusal(const std::wstring& path);
 const wchar_t* CopyPathRefusal(const std::wstring& path);
+// The first refusal of two paths, or nullptr when both may be used.
+const wchar_t* CopyPathRefusal(const std::wstring& first, const std::wstring& second);

@@ -25,6 +25,10 @@ bool InitFramework();
 // trailing separator. Empty when it cannot be found.
 std::wstring CommonAppDataFolder();
 
+// Creates a folder when missing (its parent must exist); true when a folder
+// is there afterwards.
+bool CreateFolder(const std::wstring& path);
+
 // True when a file or folder exists at the path.
 bool PathExists(const std::wstring& path);
 

@@ -108,6 +108,15 @@ std::wstring CommonAppDataFolder() {
   return Widen(folder);
 }
 
+bool CreateFolder(const std::wstring& path) {
+  if (HoldsQuote(path)) return false;
+  const std::string native = NativePath(path);
+  if (::mkdir(native.c_str(), 0755) == 0) return true;
+  struct stat st;
+  if (errno == EEXIST && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  return Fail();
+}
+
 bool PathExists(const std::wstring& path) {
   struct stat st;
   if (HoldsQuote(path)) return false;

@@ -67,6 +67,12 @@ std::wstring CommonAppDataFolder() {
   return buffer;
 }
 
+bool CreateFolder(const std::wstring& path) {
+  if (CreateDirectoryW(path.c_str(), nullptr)) return true;
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) || Fail();
+}
+
 bool PathExists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES || Fail();
 }
@@ -93,10 +99,18 @@ int RunXcopy(const std::wstring& parameters) {
   // interpreter would expand %NAME% even inside double quotes, and a PATH
   // search could find another program.
   std::wstring arguments;
-  if (!XcopyArguments(parameters, arguments)) return -1;
+  if (!XcopyArguments(parameters, arguments)) {
+    SetLastError(ERROR_BAD_ARGUMENTS);
+    Fail();
+    return -1;
+  }
   wchar_t system[MAX_PATH];
   UINT length = GetSystemDirectoryW(system, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return -1;
+  if (length == 0 || length >= MAX_PATH) {
+    if (length != 0) SetLastError(ERROR_BUFFER_OVERFLOW);
+    Fail();
+    return -1;
+  }
   std::wstring program = std::wstring(system) + L"\\xcopy.exe";
   std::wstring commandLine = L"\"" + program + L"\" " + arguments;
 

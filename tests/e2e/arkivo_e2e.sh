@@ -16,7 +16,9 @@ ROOT=$(cd "$HERE/../.." && pwd)
 FIXTURES=$ROOT/tests/fixtures
 
 BASE=$(mktemp -d "${TMPDIR:-/tmp}/arkivo-e2e.XXXXXX")
-trap 'rm -rf "$BASE"' EXIT
+# A log made immutable by a case must be released before anything is removed.
+release_log() { chattr -i "$BACKUP/Arkivo.log" 2>/dev/null || true; }
+trap 'release_log; rm -rf "$BASE"' EXIT
 WORK=$BASE/work
 mkdir -p "$WORK"
 
@@ -94,6 +96,69 @@ expect_no_output() {
   if [ -s "$BASE/out" ]; then fail "printed: $(head -c 200 "$BASE/out")"; else ok; fi
 }
 
+# messages: the log's messages, each line's "<tick> - <HH:MM:SS> " and CR
+# removed. Fails the case for a line without that prefix or its CR LF.
+messages() {
+  local bad
+  bad=$(grep -cavE $'^-?[0-9]+ - [0-2][0-9]:[0-5][0-9]:[0-6][0-9] .*\r$' "$BACKUP/Arkivo.log")
+  if [ "$bad" != 0 ]; then fail "$bad log lines without the prefix or CR LF"; fi
+  sed -E 's/^-?[0-9]+ - [0-9]{2}:[0-9]{2}:[0-9]{2} //' "$BACKUP/Arkivo.log" | tr -d '\r'
+}
+
+# expect_log_line REGEX WHAT: some message of the log matches REGEX (ERE).
+expect_log_line() {
+  if messages | grep -qE -- "$1"; then ok; else
+    fail "log has no line for $2 [$1]"
+    messages | sed 's/^/    /'
+  fi
+}
+
+# expect_no_customer_value: none of the values that the sample's
+# CommonConfig.xml holds for its brand, language and customer is in the log's
+# messages (the tick counts before them may hold any digits; values of one or
+# two characters would match paths).
+expect_no_customer_value() {
+  local value log
+  log=$(messages)
+  for value in 'Saved Brand' 'Lingua' 'Italiano' 'it-IT' '1040' 'it.png' 'Dati cliente' 'Officina' 'Rossi' \
+    'Figli' 'Via Roma' '40100' 'Bologna' 'Italia' '051 123456' '333 1234567' '051 654321' \
+    'officina@example.com'; do
+    if grep -qaF -- "$value" <<<"$log"; then
+      fail "the log holds the customer's [$value]"
+    else
+      ok
+    fi
+  done
+}
+
+RESTORE_STEPS='RestoreCommonConfig
+RestoreDieselConfig
+RestoreEobdIni
+RestoreExchangeIn
+RestoreExchangeOut
+RestoreGasConfig
+RestoreOscilloIni
+RestoreWizardConfig
+RestoreAutodia
+RestoreClientManager
+RestoreDieselData
+RestoreGasData
+RestoreOscilloData'
+
+# expect_last_run EXIT STEPS: the log's last run has its start line, the
+# steps in that order and an end line with the exit code.
+expect_last_run() {
+  local run
+  run=$(messages | awk '/^Arkivo [0-9.]+ started on /{run=""} {run=run $0 "\n"} END{printf "%s", run}')
+  if grep -qE '^Arkivo [0-9]+\.[0-9]+\.[0-9]+ started on [0-9]{4}-[0-9]{2}-[0-9]{2}, arguments: "/' <<<"$run"; then ok; else
+    fail "no start line in [$run]"
+  fi
+  expect_eq "steps of the last run" "$2" "$(sed -n 's/^step //p' <<<"$run")"
+  if tail -n 1 <<<"$run" | grep -qE "^end: exit code $1 after [0-9]+ ms\$"; then ok; else
+    fail "last line is not the end with exit code $1: [$(tail -n 1 <<<"$run")]"
+  fi
+}
+
 # install_sample DIR: a copy of the sample installation with an empty
 # sub-folder tree in its data folder (git keeps no empty folders).
 install_sample() {
@@ -116,7 +181,8 @@ restore_into() {
   arkivo /restore "$(p "$1/config")" "$(p "$1/data")" "$(p "$1/second")" "${@:2}"
 }
 
-SAMPLE_BACKUP_TREE='CommonConfig.xml
+SAMPLE_BACKUP_TREE='Arkivo.log
+CommonConfig.xml
 ConfigurationWizard.xml
 Data/
 Data/autodia/
@@ -221,7 +287,7 @@ case_backup_missing_parts() {
   printf 'x\r\n' >"$WORK/pc/data/x/f.txt"
   backup_sample "$WORK/pc"
   expect_rc "/backup without modules" 0
-  expect_tree "$BACKUP" <<<$'Data/\nData/x/\nData/x/f.txt'
+  expect_tree "$BACKUP" <<<$'Arkivo.log\nData/\nData/x/\nData/x/f.txt'
 }
 
 case_backup_step_fails() {
@@ -338,6 +404,15 @@ EOF
   expect_same "$s/modules/gas/sample.gas" "$n/data/gas/sample.gas"
   # The user's choices were merged into the new configuration.
   expect_merged "$n/config/CommonConfig.xml"
+
+  # The log: one run each, every step with its outcome.
+  expect_eq "runs in the log" 2 "$(messages | grep -c '^Arkivo .* started on ')"
+  expect_last_run 0 "$RESTORE_STEPS"
+  expect_log_line '^  merge ".*CommonConfig\.xml" into ".*config.CommonConfig\.xml": [1-9][0-9]* listed values carried over$' "the merge"
+  expect_log_line '^  XCOPY ".*eobd\.ini" ".*config.eobd.\" /i /v /y: exit code 0$' "the eobd copy"
+  expect_log_line '^  XCOPY ".*Data.oscillo" ".*data.oscillo.\" /e /i /v /y: exit code 0$' "the oscillo data copy"
+  expect_eq "failed copies" "" "$(messages | grep '^  XCOPY' | grep -v ': exit code 0$')"
+  expect_no_customer_value
 }
 
 case_restore_empty_backup() {
@@ -402,6 +477,7 @@ case_restore_quote_in_data_argument() {
   install_fresh "$WORK/new"
   arkivo /restore "$(p "$WORK/new/config")" "$(p "$WORK/new/da\"ta")" "$(p "$WORK/second")"
   expect_rc "/restore with a double quote in argument 3" 5
+  expect_log_line '^  ".*Arkivo.Data.oscillo" -> ".*da"ta.oscillo.": refused: path holds a double quote$' "the refused copy"
   # The configuration side was restored; nothing landed anywhere else.
   expect_same "$WORK/pc/modules/eobd/eobd.ini" "$WORK/new/config/eobd/eobd.ini"
   expect_tree "$WORK/new" < <(tree "$FIXTURES/fresh-install"; tree "$WORK/new/config" | grep -v '^CommonConfig.xml$' | under config/)
@@ -426,8 +502,18 @@ case_restore_step_fails() {
   # A file where the eobd folder must be: that copy fails. (Under Wine an /e
   # copy below a file never ends, so the blocked step is one without /e.)
   printf 'in the way\r\n' >"$WORK/new/config/eobd"
+  # And a saved configuration cut short: the merge fails, naming the file.
+  printf '<?xml version="1.0"?>\r\n<config>\r\n  <customerInfo>\r\n    <email>officina@example.com</email>\r\n    <citta>Bologna' \
+    >"$BACKUP/CommonConfig.xml"
   restore_into "$WORK/new"
   expect_rc "/restore with an unwritable destination" 5
+  expect_last_run 5 "$RESTORE_STEPS"
+  expect_log_line '^  merge ".*Arkivo.CommonConfig\.xml" into ".*config.CommonConfig\.xml": failed: .*Arkivo.CommonConfig\.xml.' "the failed merge"
+  expect_log_line '^  XCOPY ".*Arkivo.eobd\.ini" ".*config.eobd.\" /i /v /y: exit code [1-9][0-9]*$' "the failed eobd copy"
+  expect_eq "failed copies" 1 "$(messages | grep '^  XCOPY' | grep -vc ': exit code 0$')"
+  expect_log_line '^  XCOPY ".*Data.oscillo" ".*data.oscillo.\" /e /i /v /y: exit code 0$' "a later copy"
+  expect_no_customer_value
+  expect_same "$FIXTURES/fresh-install/config/CommonConfig.xml" "$WORK/new/config/CommonConfig.xml"
   # The steps after the failing one still copied their items.
   expect_same "$WORK/pc/modules/oscillo/oscillo.ini" "$WORK/new/config/oscillo.ini"
   expect_same "$WORK/pc/data/clientmanager/clients.db" "$WORK/new/data/clientmanager/clients.db"
@@ -502,6 +588,9 @@ case_empty_arguments() {
       expect_no_output
     done
     expect_eq "the throw-away root after the runs" "$before" "$(tree "$root")"
+    BACKUP=$root/cad/Arkivo expect_log_line '^step RestoreAutodia$' "the restore's steps"
+    BACKUP=$root/cad/Arkivo expect_log_line '^  "autodia": refused: empty path$' "an empty destination"
+    BACKUP=$root/cad/Arkivo expect_log_line '^  "": refused: empty path$' "an empty source"
   else
     backup_sample_into_prefix
     # Started from drive C: and from the drive of the work folder (Z:, the
@@ -537,8 +626,9 @@ backup_sample_into_prefix() {
   expect_rc "/backup of the sample" 0
 }
 
-# checksums DIR: the checksum of every file below DIR, by relative name.
-checksums() { (cd "$1" && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2); }
+# checksums DIR: the checksum of every file below DIR, by relative name (the
+# log, which every run writes, left out).
+checksums() { (cd "$1" && find . -type f ! -name 'Arkivo.log*' -exec md5sum {} + | LC_ALL=C sort -k2); }
 
 # A restore whose data argument is the backup's own Data folder, directly or
 # through a link: the files it would copy onto themselves fail untouched.
@@ -617,6 +707,74 @@ case_backup_full_disk() {
   expect_same "$WORK/pc/data/gas/g1.dat" "$BACKUP/Data/gas/g1.dat"
   expect_eq "temporary files left" "" "$(find "$BACKUP" -name '.arkivo-copy.*')"
   umount "$CAD"
+}
+
+case_log_rotation() {
+  install_sample "$WORK/pc"
+  mkdir -p "$BACKUP"
+  # One byte over 1 MiB: renamed before the run writes, over an older one.
+  head -c 1048577 /dev/zero | tr '\0' x >"$WORK/large.log"
+  cp "$WORK/large.log" "$BACKUP/Arkivo.log"
+  printf 'older\r\n' >"$BACKUP/Arkivo.log.old"
+  backup_sample "$WORK/pc"
+  expect_rc "/backup over a large log" 0
+  expect_same "$WORK/large.log" "$BACKUP/Arkivo.log.old"
+  expect_eq "runs in the new log" 1 "$(messages | grep -c '^Arkivo .* started on ')"
+  expect_last_run 0 "$(printf '%s\n' 'CopyToBackup CommonConfigFile' BackupFumiFiles 'CopyToBackup EobdIniFile' \
+    BackupGasFiles 'CopyToBackup OscilloIniFile' 'CopyToBackup UtilityIniFile' 'CopyToBackup WizardConfigFile' \
+    'CopyToBackup DataFolder')"
+  # Rotated once: the next run appends to the small log.
+  arkivo /x
+  expect_rc "unknown switch" 3
+  expect_same "$WORK/large.log" "$BACKUP/Arkivo.log.old"
+  expect_eq "runs in the log" 2 "$(messages | grep -c '^Arkivo .* started on ')"
+  expect_log_line '^unknown switch "/x": exit code 3$' "the unknown switch"
+  expect_last_run 3 ""
+  expect_tree "$BACKUP" <<<"$SAMPLE_BACKUP_TREE"$'\nArkivo.log.old'
+}
+
+# log_blocked_runs: a backup, a restore and a failing restore with the log
+# blocked as the caller set up; the same files and exit codes as with a log.
+log_blocked_runs() {
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  expect_rc "/backup with $1" 0
+  expect_same "$WORK/pc/data/oscillo/deep/o2.dat" "$BACKUP/Data/oscillo/deep/o2.dat"
+  install_fresh "$WORK/new"
+  restore_into "$WORK/new"
+  expect_rc "/restore with $1" 0
+  expect_merged "$WORK/new/config/CommonConfig.xml"
+  expect_same "$WORK/pc/modules/eobd/eobd.ini" "$WORK/new/config/eobd/eobd.ini"
+  install_fresh "$WORK/blocked"
+  printf 'in the way\r\n' >"$WORK/blocked/config/eobd"
+  restore_into "$WORK/blocked"
+  expect_rc "failing /restore with $1" 5
+  expect_same "$WORK/pc/data/clientmanager/clients.db" "$WORK/blocked/data/clientmanager/clients.db"
+  arkivo /restore
+  expect_rc "/restore without folders, with $1" 2
+  expect_no_output
+  rm -rf "$WORK/pc" "$WORK/new" "$WORK/blocked"
+}
+
+case_log_unwritable() {
+  # A folder where the log file should be.
+  mkdir -p "$BACKUP/Arkivo.log"
+  log_blocked_runs "a folder named Arkivo.log"
+  expect_tree "$BACKUP/Arkivo.log" </dev/null
+  expect_tree "$BACKUP" < <(printf 'Arkivo.log/\n'; grep -v '^Arkivo.log$' <<<"$SAMPLE_BACKUP_TREE")
+
+  # A log file that nobody may change, root included.
+  rm -rf "$BACKUP"
+  mkdir -p "$BACKUP"
+  printf 'kept\r\n' >"$BACKUP/Arkivo.log"
+  if chattr +i "$BACKUP/Arkivo.log" 2>/dev/null && ! (printf x >>"$BACKUP/Arkivo.log") 2>/dev/null; then
+    log_blocked_runs "an immutable Arkivo.log"
+    expect_eq "the immutable log" "kept" "$(tr -d '\r' <"$BACKUP/Arkivo.log")"
+    release_log
+  else
+    release_log
+    echo "NOTE: chattr +i does not bind here; the read-only log part was not run"
+  fi
 }
 
 "case_$CASE"

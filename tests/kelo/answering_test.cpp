@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Answering.h"
-#include "Format.h"
+#include "common/Format.h"
 #include "MadeUpWindows.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Format.h"
+#include "common/Format.h"
 
 namespace {
 

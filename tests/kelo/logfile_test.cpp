@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LogFile.h"
+#include "common/platform/LogIo.h"
 #include "platform/Os.h"
 
 namespace {
@@ -106,18 +107,18 @@ TEST_F(LogFileTest, FileIsClosedBetweenLinesAndAppendedTo) {
   }
   m_log.Write(L"one");
   // Closed after the line: another opener gets it exclusively.
-  os::FileHandle other = os::OpenAppendExclusive(m_wname);
-  ASSERT_NE(other, os::kNoFile);
-  os::CloseFile(other);
+  logio::FileHandle other = logio::OpenAppendExclusive(m_wname);
+  ASSERT_NE(other, logio::kNoFile);
+  logio::CloseFile(other);
   EXPECT_EQ(Contents(), "old line\r\n812 - 14:02:11 one\r\n");
 }
 
 TEST_F(LogFileTest, LineIsLostWhileAnotherHoldsTheFile) {
   m_log.Write(L"before");
-  os::FileHandle other = os::OpenAppendExclusive(m_wname);
-  ASSERT_NE(other, os::kNoFile);
+  logio::FileHandle other = logio::OpenAppendExclusive(m_wname);
+  ASSERT_NE(other, logio::kNoFile);
   m_log.Write(L"lost");
-  os::CloseFile(other);
+  logio::CloseFile(other);
   m_log.Write(L"after");
   EXPECT_EQ(Contents(), "812 - 14:02:11 before\r\n812 - 14:02:11 after\r\n");
 }
@@ -142,9 +143,9 @@ TEST_F(LogFileTest, NoFileNameWritesNothing) {
 
 TEST(LogFileClock, PlatformClockGivesTimeOfDay) {
   int h = -1, m = -1, s = -1;
-  os::LocalTimeOfDay(h, m, s);
+  logio::LocalTimeOfDay(h, m, s);
   EXPECT_TRUE(h >= 0 && h <= 23 && m >= 0 && m <= 59 && s >= 0 && s <= 60);
-  std::uint32_t a = os::TickCount(), b = os::TickCount();
+  std::uint32_t a = logio::TickCount(), b = logio::TickCount();
   EXPECT_LE(b - a, 1000u);  // monotonic, modulo the 32-bit wrap
 }
 

@@ -1,4 +1,4 @@
-#include "TextFile.h"
+#include "common/TextFile.h"
 
 std::string ToTextModeBytes(const std::wstring& text) {
   std::string bytes;
@@ -21,23 +21,23 @@ std::string ToTextModeBytes(const std::wstring& text) {
   return bytes;
 }
 
-CTextFile::CTextFile() : m_hFile(os::kNoFile) {}
+CTextFile::CTextFile() : m_hFile(logio::kNoFile) {}
 
 CTextFile::~CTextFile() { Close(); }
 
 bool CTextFile::OpenForAppend(const std::wstring& path) {
   Close();
-  m_hFile = os::OpenAppendExclusive(path);
+  m_hFile = logio::OpenAppendExclusive(path);
   return IsOpen();
 }
 
-bool CTextFile::SeekToEnd() { return IsOpen() && os::SeekToEnd(m_hFile); }
+bool CTextFile::SeekToEnd() { return IsOpen() && logio::SeekToEnd(m_hFile); }
 
 bool CTextFile::WriteString(const std::wstring& text) {
-  return IsOpen() && os::WriteBytes(m_hFile, ToTextModeBytes(text));
+  return IsOpen() && logio::WriteBytes(m_hFile, ToTextModeBytes(text));
 }
 
 void CTextFile::Close() {
-  os::CloseFile(m_hFile);
-  m_hFile = os::kNoFile;
+  logio::CloseFile(m_hFile);
+  m_hFile = logio::kNoFile;
 }
