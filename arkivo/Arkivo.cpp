@@ -6,21 +6,23 @@
 #include "jobs/CDNero.h"
 #include "jobs/Restore.h"
 #include "jobs/RunLog.h"
+#include "jobs/ShellCopy.h"
 #include "platform/Platform.h"
 
 namespace {
 
 // "/backup" with arguments 2 to 4: configuration folder, module folder, data folder.
+// Paths built from an empty argument stay empty, and the steps refuse them.
 int RunBackupJob(const std::vector<std::wstring>& args) {
   CBackup job;
-  job.CommonConfigFile = args[2] + L"\\Common\\CommonConfig.xml";
+  job.CommonConfigFile = PathFromArgument(args[2], L"\\Common\\CommonConfig.xml");
   job.DataFolder = args[4];
-  job.FumiFolder = args[3] + L"\\fumi\\";
-  job.EobdIniFile = args[3] + L"\\eobd\\eobd.ini";
-  job.GasFolder = args[3] + L"\\gas\\";
-  job.OscilloIniFile = args[3] + L"\\oscillo\\oscillo.ini";
-  job.UtilityIniFile = args[3] + L"\\Utility\\Pernix.ini";
-  job.WizardConfigFile = args[3] + L"\\wizard\\ConfigurationWizard.xml";
+  job.FumiFolder = PathFromArgument(args[3], L"\\fumi\\");
+  job.EobdIniFile = PathFromArgument(args[3], L"\\eobd\\eobd.ini");
+  job.GasFolder = PathFromArgument(args[3], L"\\gas\\");
+  job.OscilloIniFile = PathFromArgument(args[3], L"\\oscillo\\oscillo.ini");
+  job.UtilityIniFile = PathFromArgument(args[3], L"\\Utility\\Pernix.ini");
+  job.WizardConfigFile = PathFromArgument(args[3], L"\\wizard\\ConfigurationWizard.xml");
 
   // Every step runs, whatever the earlier ones returned; the log names each
   // before it runs.
@@ -44,19 +46,19 @@ int RunRestoreJob(const std::vector<std::wstring>& args) {
   const std::wstring& config = args[2];
   const std::wstring& data = args[3];
   CRestore job;
-  job.AutodiaRecFolder = data + L"\\autodia\\rec\\";
-  job.ClientManagerFolder = data + L"\\clientmanager\\";
-  job.CommonConfigFile = config + L"\\CommonConfig.xml";
-  job.DieselConfigFolder = config + L"\\diesel\\";
-  job.DieselDataFolder = data + L"\\diesel\\";
-  job.EobdConfigFolder = config + L"\\eobd\\";
-  job.ExchangeInFolder = data + L"\\autodia\\In\\";
-  job.ExchangeOutFolder = data + L"\\autodia\\Out\\";
-  job.GasConfigFolder = config + L"\\gas\\";
-  job.GasDataFolder = data + L"\\gas\\";
-  job.OscilloConfigFolder = config + L"\\";
-  job.OscilloDataFolder = data + L"\\oscillo\\";
-  job.WizardConfigFolder = config + L"\\";
+  job.AutodiaRecFolder = PathFromArgument(data, L"\\autodia\\rec\\");
+  job.ClientManagerFolder = PathFromArgument(data, L"\\clientmanager\\");
+  job.CommonConfigFile = PathFromArgument(config, L"\\CommonConfig.xml");
+  job.DieselConfigFolder = PathFromArgument(config, L"\\diesel\\");
+  job.DieselDataFolder = PathFromArgument(data, L"\\diesel\\");
+  job.EobdConfigFolder = PathFromArgument(config, L"\\eobd\\");
+  job.ExchangeInFolder = PathFromArgument(data, L"\\autodia\\In\\");
+  job.ExchangeOutFolder = PathFromArgument(data, L"\\autodia\\Out\\");
+  job.GasConfigFolder = PathFromArgument(config, L"\\gas\\");
+  job.GasDataFolder = PathFromArgument(data, L"\\gas\\");
+  job.OscilloConfigFolder = PathFromArgument(config, L"\\");
+  job.OscilloDataFolder = PathFromArgument(data, L"\\oscillo\\");
+  job.WizardConfigFolder = PathFromArgument(config, L"\\");
 
   using runlog::Step;
   bool ok = Step(L"RestoreCommonConfig") && job.RestoreCommonConfig();
@@ -83,8 +85,8 @@ int RunRestoreJob(const std::vector<std::wstring>& args) {
 // "/cdnero" with arguments 2 and 3: the suite's folder and the burner's.
 int RunCdNeroJob(const std::vector<std::wstring>& args) {
   CCDNero job;
-  job.AddinSourceFolder = args[2] + L"\\bancadati\\addin";
-  job.AddinFolder = args[3] + L"\\neroaddin\\";
+  job.AddinSourceFolder = PathFromArgument(args[2], L"\\bancadati\\addin");
+  job.AddinFolder = PathFromArgument(args[3], L"\\neroaddin\\");
   using runlog::Step;
   bool ok = Step(L"CopyAddin") && job.CopyAddin();
   ok = Step(L"ActivateSettings") && job.ActivateSettings() && ok;

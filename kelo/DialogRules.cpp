@@ -6,6 +6,10 @@ std::wstring BuildLaunchCommandLine(const std::wstring& strProgram, const std::w
   return L"\"" + strProgram + L"\" " + strParams;
 }
 
+bool IsLaunchablePath(const std::wstring& strProgram) {
+  return strProgram.find(L'"') == std::wstring::npos;
+}
+
 int ProgressPosition(std::uint32_t nStep) {
   return static_cast<int>(nStep % PROGRESS_MAX) + 1;
 }

@@ -14,6 +14,11 @@ const int PROGRESS_FIRST = 1;
 // program the whole path names, blanks and all.
 std::wstring BuildLaunchCommandLine(const std::wstring& strProgram, const std::wstring& strParams);
 
+// True when the program path can stand between the command line's double
+// quotes: no Windows file name holds one, and a quote in the path would end
+// the quoted part early and turn the rest into arguments.
+bool IsLaunchablePath(const std::wstring& strProgram);
+
 // Bar position after a tick has raised the counter to nStep: nStep mod 12 + 1.
 int ProgressPosition(std::uint32_t nStep);
 

@@ -44,7 +44,9 @@ std::wstring CBackup::BackupParameters(const std::wstring& source, const std::ws
 }
 
 bool CBackup::CopyToBackup(const std::wstring& source, int kind) {
+  if (const wchar_t* reason = EmptyPathRefusal(source)) return runlog::RefusedPath(source, L"", reason);
   if (!platform::PathExists(source)) return runlog::NothingToCopy(source);
+  if (const wchar_t* reason = CopyPathRefusal(source)) return runlog::RefusedPath(source, L"", reason);
   // Without the common data folder the destination would be a drive's root.
   std::wstring cad = platform::CommonAppDataFolder();
   if (cad.empty()) return runlog::NoCommonDataFolder();
@@ -54,6 +56,8 @@ bool CBackup::CopyToBackup(const std::wstring& source, int kind) {
 }
 
 bool CBackup::CopyFilesByExtension(const std::wstring& folder, const wchar_t* extension, int kind) {
+  // An empty folder path would enumerate the current folder.
+  if (const wchar_t* reason = EmptyPathRefusal(folder)) return runlog::RefusedPath(folder, L"", reason);
   const std::wstring pattern = folder + L"*." + extension;
   const std::vector<std::wstring> names = platform::FindMatchingEntries(pattern);
   if (names.empty()) return runlog::NoMatch(pattern);

@@ -25,7 +25,8 @@ class CBackup {
   static std::wstring BackupParameters(const std::wstring& source, const std::wstring& cad, int kind);
 
   // Copies one existing file or folder into the destination of `kind`. A
-  // missing source is no failure.
+  // missing source is no failure; an empty source path (from an empty
+  // argument) is, without anything being run.
   bool CopyToBackup(const std::wstring& source, int kind);
   // Copies every entry of `folder` (which ends with a backslash) that matches
   // "*." + extension; true when all copies succeed, or there is none.

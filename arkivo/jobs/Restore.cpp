@@ -6,7 +6,7 @@
 #include "platform/Platform.h"
 
 void CRestore::SetCommonConfigFolder(const std::wstring& folder) {
-  CommonConfigFile = folder + L"\\CommonConfig.xml";
+  CommonConfigFile = PathFromArgument(folder, L"\\CommonConfig.xml");
 }
 
 std::wstring CRestore::RestoreParameters(const std::wstring& source, const std::wstring& destination,
@@ -16,12 +16,15 @@ std::wstring CRestore::RestoreParameters(const std::wstring& source, const std::
 
 bool CRestore::CopyFromBackup(const std::wstring& item, SavedIn savedIn, bool withSubfolders,
                               const std::wstring& destination) {
+  // Refused even when nothing was saved: the step is wrong whatever is found.
+  if (const wchar_t* reason = EmptyPathRefusal(destination)) return runlog::RefusedPath(item, destination, reason);
   // Without the common data folder there is no backup folder to read from.
   std::wstring cad = platform::CommonAppDataFolder();
   if (cad.empty()) return runlog::NoCommonDataFolder();
   std::wstring source = cad + (savedIn == kDataSubfolder ? L"\\Arkivo\\Data\\" : L"\\Arkivo\\") + item;
   if (!platform::PathExists(source)) return runlog::NothingToCopy(source, destination);
-  if (!IsQuotable(destination) || !IsQuotable(source)) return runlog::RefusedQuote(source, destination);
+  if (const wchar_t* reason = CopyPathRefusal(destination, source))
+    return runlog::RefusedPath(source, destination, reason);
   return RunShellCopy(RestoreParameters(source, destination, withSubfolders));
 }
 
@@ -47,6 +50,8 @@ bool CRestore::RestoreWizardConfig() {
 }
 
 bool CRestore::RestoreCommonConfig() {
+  if (const wchar_t* reason = EmptyPathRefusal(CommonConfigFile))
+    return runlog::RefusedPath(L"", CommonConfigFile, reason);
   std::wstring cad = platform::CommonAppDataFolder();
   if (cad.empty()) return runlog::NoCommonDataFolder();
   const std::wstring savedFile = cad + L"\\Arkivo\\CommonConfig.xml";

@@ -40,7 +40,9 @@ class CRestore {
                                         bool withSubfolders);
 
   // Copies one saved item back. A saved item that does not exist is no
-  // failure; a destination holding a double quote is, without running anything.
+  // failure; a destination holding a double quote is, without running
+  // anything, and an empty destination (from an empty argument) is even when
+  // nothing was saved.
   bool CopyFromBackup(const std::wstring& item, SavedIn savedIn, bool withSubfolders,
                       const std::wstring& destination);
 

@@ -84,7 +84,11 @@ bool NoMatch(const std::wstring& pattern) {
 }
 
 bool RefusedQuote(const std::wstring& source, const std::wstring& destination) {
-  Line(CopyHead(source, destination) + L"refused: path holds a double quote");
+  return RefusedPath(source, destination, L"path holds a double quote");
+}
+
+bool RefusedPath(const std::wstring& source, const std::wstring& destination, const wchar_t* reason) {
+  Line(CopyHead(source, destination) + L"refused: " + reason);
   return false;
 }
 

@@ -47,6 +47,9 @@ bool Step(const wchar_t* name);
 bool NothingToCopy(const std::wstring& source, const std::wstring& destination = L"");  // true
 bool NoMatch(const std::wstring& pattern);                                               // true
 bool RefusedQuote(const std::wstring& source, const std::wstring& destination);          // false
+// A copy, move or merge refused before anything ran, with the refusal's
+// reason (see CopyPathRefusal in jobs/ShellCopy.h).
+bool RefusedPath(const std::wstring& source, const std::wstring& destination, const wchar_t* reason);  // false
 bool NoCommonDataFolder();                                                               // false
 // XCOPY's exit code, or -1 when no copy process started (the reason is the
 // platform's last error); true for exit code 0.

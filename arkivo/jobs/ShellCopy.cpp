@@ -22,3 +22,30 @@ std::wstring CopyParameters(const std::wstring& source, const std::wstring& dest
 }
 
 bool IsQuotable(const std::wstring& path) { return path.find(L'"') == std::wstring::npos; }
+
+namespace {
+
+// Blank, tab, line feed, vertical tab, form feed or carriage return.
+bool IsBlankText(const std::wstring& text) {
+  return text.find_first_not_of(L" \t\n\v\f\r") == std::wstring::npos;
+}
+
+}  // namespace
+
+std::wstring PathFromArgument(const std::wstring& argument, const wchar_t* literal) {
+  return IsBlankText(argument) ? std::wstring() : argument + literal;
+}
+
+const wchar_t* EmptyPathRefusal(const std::wstring& path) {
+  return IsBlankText(path) ? L"empty path" : nullptr;
+}
+
+const wchar_t* CopyPathRefusal(const std::wstring& path) {
+  if (const wchar_t* reason = EmptyPathRefusal(path)) return reason;
+  return IsQuotable(path) ? nullptr : L"path holds a double quote";
+}
+
+const wchar_t* CopyPathRefusal(const std::wstring& first, const std::wstring& second) {
+  const wchar_t* reason = CopyPathRefusal(first);
+  return reason ? reason : CopyPathRefusal(second);
+}

@@ -52,7 +52,9 @@ int RunXcopy(const std::wstring& parameters);
 bool ReadFileBytes(const std::wstring& path, std::string& bytes);
 
 // Opens a file for reading without sharing (fails while another process has
-// it open) and reads it whole. One attempt; false when the open or read fails.
+// it open) and reads it whole. One attempt; false when the open or read fails,
+// and also when the read cannot be sure it saw one version of the file (where
+// the system cannot keep writers out, a change seen during the read).
 bool ReadFileExclusive(const std::wstring& path, std::string& bytes);
 
 // Gives a file's bytes piece by piece: fills at most `room` bytes of

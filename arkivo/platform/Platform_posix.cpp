@@ -29,6 +29,10 @@ int g_lastError = 0;  // errno of the last failed call of this seam
 // Added to a file's name for the new file that WriteFileReplacing writes.
 const char kSavingSuffix[] = ".saving";
 
+// Without exclusive access, a file read is trusted only when it was left
+// unchanged this long before the read began and after it ended.
+constexpr long long kSettledMs = 250;
+
 // Remembers errno for LastErrorText(); returns false for use in returns.
 bool Fail() {
   g_lastError = errno;
@@ -180,8 +184,8 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail();
   // A write lease is granted only while no other descriptor has the file
-  // open: the nearest thing to opening without sharing. Where leases are not
-  // available, an exclusive advisory lock refuses other lockers at least.
+  // open, and holds off every later opener until it is given back: the
+  // nearest thing to opening without sharing. Only the file's owner gets one.
   // Another opener breaks the lease with a signal; the default one (SIGIO)
   // would end the program, SIGURG is ignored.
   bool leased = ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
@@ -191,15 +195,47 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
     ::close(fd);
     return false;
   }
+  // Without a lease an exclusive advisory lock keeps out other lockers, but
+  // not a plain writer: what was read is then checked below.
   if (!leased && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     Fail();
     ::close(fd);
     return false;
   }
-  bool ok = ReadAll(fd, bytes);
+  struct timespec started;
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &started);
+  struct stat before, after;
+  bool ok = (::fstat(fd, &before) == 0 || Fail()) && ReadAll(fd, bytes) && (::fstat(fd, &after) == 0 || Fail());
+  const bool exclusive = leased && ::fcntl(fd, F_GETLEASE) == F_WRLCK;
   if (leased) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  // A read is one version of the file only when nothing changed while it
+  // ran. Without exclusive access that is not enough: a writer that has
+  // truncated the file and not yet written all of it may simply be slow, and
+  // a change within the clock tick in which the read began leaves the change
+  // time as it was. So the file must have been left alone for a while before
+  // the read began and for as long after it ended.
+  auto same = [](const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+  };
+  bool oneVersion = ok && same(before, after) && static_cast<off_t>(bytes.size()) == after.st_size;
+  if (oneVersion && !exclusive) {
+    const long long changedNs = after.st_ctim.tv_sec * 1000000000LL + after.st_ctim.tv_nsec;
+    const long long startedNs = started.tv_sec * 1000000000LL + started.tv_nsec;
+    oneVersion = changedNs < startedNs - kSettledMs * 1000000LL;
+    struct stat later;
+    if (oneVersion) SleepMilliseconds(static_cast<unsigned>(kSettledMs));
+    oneVersion = oneVersion && ::fstat(fd, &later) == 0 && same(after, later);
+  }
   ::close(fd);
-  return ok;
+  if (!ok) return false;
+  if (!oneVersion) {
+    errno = EAGAIN;
+    bytes.clear();
+    return Fail();
+  }
+  return true;
 }
 
 bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {

@@ -52,6 +52,34 @@ TEST(ArkivoExitCodes, ArgumentChecks) {
   EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
 }
 
+// An empty or blank argument where a folder is expected fails the job (the
+// steps built from it run nothing); the steps built from the other arguments
+// still run. Relative paths land in the current folder, so a run started there
+// shows whatever an empty argument would have created.
+TEST(ArkivoExitCodes, EmptyArgumentsFailTheirSteps) {
+  TempFolder temp;
+  const std::wstring a = temp.Wide("a"), b = temp.Wide("b"), c = temp.Wide("c");
+  const ExitCase cases[] = {
+      {{L"/backup", L"", L"", L""}, kExitBackupFailed},
+      {{L"/backup", L"", b, c}, kExitBackupFailed},
+      {{L"/backup", a, L" ", c}, kExitBackupFailed},
+      {{L"/backup", a, b, L"\t"}, kExitBackupFailed},
+      {{L"/cdnero", L"", L""}, kExitCdNeroFailed},
+      {{L"/cdnero", a, L" "}, kExitCdNeroFailed},
+  };
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directories(temp.Path("cwd"));
+  std::filesystem::current_path(temp.Path("cwd"));
+  for (const ExitCase& c : cases) {
+    std::vector<std::wstring> args = {L"Arkivo.exe"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(RunArkivo(args, InitOk), c.expected) << "arguments: " << c.args.size();
+  }
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(std::filesystem::is_empty(temp.Path("cwd")));
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("a")));
+}
+
 TEST(ArkivoExitCodes, FrameworkFailureComesBeforeAnyCheck) {
   EXPECT_EQ(RunArkivo({L"Arkivo.exe"}, InitFails), kExitInitFailed);
   EXPECT_EQ(RunArkivo({L"Arkivo.exe", L"/nothing"}, InitFails), kExitInitFailed);

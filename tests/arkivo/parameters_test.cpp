@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "jobs/Backup.h"
+#include "jobs/CDNero.h"
 #include "jobs/Restore.h"
 #include "jobs/ShellCopy.h"
 #include "platform/XcopyCommand.h"
@@ -43,6 +44,68 @@ TEST(CopyParameters, PathsStayLiteral) {
             L"/c XCOPY \"%PATH% & ^x!\" \"(a) \u00e9\\\" /e /i /v /y");
   EXPECT_TRUE(IsQuotable(L"C:\\a b\\%x%"));
   EXPECT_FALSE(IsQuotable(L"C:\\a\"b"));
+}
+
+struct RefusalCase {
+  const wchar_t* path;
+  const wchar_t* empty;  // EmptyPathRefusal
+  const wchar_t* copy;   // CopyPathRefusal
+};
+
+TEST(PathRefusal, EmptyAndQuotedPathsGiveTheirReason) {
+  const wchar_t* const kEmpty = L"empty path";
+  const wchar_t* const kQuote = L"path holds a double quote";
+  const RefusalCase cases[] = {
+      {L"", kEmpty, kEmpty},
+      {L" ", kEmpty, kEmpty},
+      {L" \t\r\n\v\f", kEmpty, kEmpty},
+      {L"\"", nullptr, kQuote},
+      {L"C:\\a\"b\\", nullptr, kQuote},
+      {L"C:\\a b\\", nullptr, nullptr},
+      {L" \\", nullptr, nullptr},  // not blank: a folder named by the user
+      {L".", nullptr, nullptr},
+  };
+  for (const RefusalCase& c : cases) {
+    const wchar_t* empty = EmptyPathRefusal(c.path);
+    const wchar_t* copy = CopyPathRefusal(c.path);
+    EXPECT_EQ(std::wstring(empty ? empty : L"-"), std::wstring(c.empty ? c.empty : L"-")) << c.path;
+    EXPECT_EQ(std::wstring(copy ? copy : L"-"), std::wstring(c.copy ? c.copy : L"-")) << c.path;
+  }
+}
+
+TEST(PathRefusal, PathsFromBlankArgumentsStayEmpty) {
+  EXPECT_EQ(PathFromArgument(L"", L"\\fumi\\"), L"");
+  EXPECT_EQ(PathFromArgument(L" \t ", L"\\fumi\\"), L"");
+  EXPECT_EQ(PathFromArgument(L"C:\\S\\", L"\\fumi\\"), L"C:\\S\\\\fumi\\");
+  EXPECT_EQ(PathFromArgument(L"\\\\server\\share", L"\\"), L"\\\\server\\share\\");
+}
+
+// Every step handed an empty path fails before it looks at anything, also
+// where a missing source would count as success.
+TEST(PathRefusal, StepsWithEmptyPathsFailWithoutRunning) {
+  CBackup backup;  // all paths empty
+  EXPECT_FALSE(backup.CopyToBackup(L"", CBackup::kSettingsFile));
+  EXPECT_FALSE(backup.CopyToBackup(L"  ", CBackup::kDataTree));
+  EXPECT_FALSE(backup.CopyFilesByExtension(L"", L"ini", CBackup::kDieselFile));
+  EXPECT_FALSE(backup.BackupFumiFiles());
+  EXPECT_FALSE(backup.BackupGasFiles());
+
+  CRestore restore;  // all members empty
+  bool (CRestore::*const steps[])() = {
+      &CRestore::RestoreCommonConfig, &CRestore::RestoreAutodia,     &CRestore::RestoreClientManager,
+      &CRestore::RestoreDieselConfig, &CRestore::RestoreDieselData,  &CRestore::RestoreEobdIni,
+      &CRestore::RestoreExchangeIn,   &CRestore::RestoreExchangeOut, &CRestore::RestoreGasConfig,
+      &CRestore::RestoreGasData,      &CRestore::RestoreOscilloIni,  &CRestore::RestoreOscilloData,
+      &CRestore::RestoreWizardConfig};
+  for (auto step : steps) EXPECT_FALSE((restore.*step)());
+  // The item "nothing" was never saved: the refusal still comes first.
+  EXPECT_FALSE(restore.CopyFromBackup(L"nothing", CRestore::kBackupFolder, false, L" "));
+  restore.SetCommonConfigFolder(L"  ");
+  EXPECT_EQ(restore.CommonConfigFile, L"");
+
+  CCDNero cdnero;
+  EXPECT_FALSE(cdnero.CopyAddin());
+  EXPECT_FALSE(cdnero.ActivateSettings());
 }
 
 TEST(XcopyCommand, ArgumentsAreTheTextAfterThePrefix) {

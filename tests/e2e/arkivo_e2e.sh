@@ -524,6 +524,194 @@ case_restore_step_fails() {
   expect_eq "the file in the way" "in the way" "$(tr -d '\r' <"$WORK/new/config/eobd")"
 }
 
+# in_throwaway_root DIR ARGS...: runs the native program with DIR as the
+# root of its file system (a copy of the program and its libraries, the
+# common data folder at /cad), so that nothing it does can reach the real
+# root. Its exit code is left in $rc.
+in_throwaway_root() {
+  local root=$1 lib
+  shift
+  if [ ! -x "$root/Arkivo" ]; then
+    mkdir -p "$root/cad"
+    cp "$EXE" "$root/Arkivo"
+    for lib in $(ldd "$EXE" | grep -o '/[^ ]*'); do
+      mkdir -p "$root$(dirname "$lib")"
+      cp -L "$lib" "$root$lib"
+    done
+  fi
+  local -a enter=(chroot "$root")
+  [ "$(id -u)" = 0 ] || enter=(unshare -r chroot "$root")
+  env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin ProgramData=/cad "${enter[@]}" /Arkivo "$@" </dev/null >"$BASE/out" 2>&1
+  rc=$?
+}
+
+# split_fields TEXT: the "|"-separated fields of TEXT in the array args, empty
+# ones included.
+split_fields() {
+  local rest="$1|"
+  args=()
+  while [ -n "$rest" ]; do
+    args+=("${rest%%|*}")
+    rest=${rest#*|}
+  done
+}
+
+# Arguments that are empty or blank where folders are expected: every step
+# built from them fails without running, the job ends with its failure code,
+# and nothing is created anywhere, least of all at the root of the drive.
+case_empty_arguments() {
+  local -a table=(
+    '4|/backup|||'
+    '4|/backup| | |	'
+    '5|/restore|||'
+    '5|/restore| | | '
+    '5|/restore||||/common'
+    '6|/cdnero||'
+  )
+  local row want
+  if [ "$MODE" = native ]; then
+    # A saved backup in the throw-away root, so the restores have items to copy.
+    local root=$BASE/root
+    in_throwaway_root "$root"
+    if [ "$rc" != 2 ]; then
+      echo "SKIP: no throw-away root (chroot) allowed"
+      exit 77
+    fi
+    install_sample "$root/pc"
+    in_throwaway_root "$root" /backup /pc/suite /pc/modules /pc/data
+    expect_eq "exit code of the backup in the throw-away root" 0 "$rc"
+    expect_tree "$root/cad/Arkivo" < <(echo "$SAMPLE_BACKUP_TREE")
+    local before
+    before=$(tree "$root")
+    for row in "${table[@]}"; do
+      want=${row%%|*}
+      split_fields "${row#*|}"
+      in_throwaway_root "$root" "${args[@]}"
+      expect_eq "exit code of [${row#*|}]" "$want" "$rc"
+      expect_no_output
+    done
+    expect_eq "the throw-away root after the runs" "$before" "$(tree "$root")"
+    BACKUP=$root/cad/Arkivo expect_log_line '^step RestoreAutodia$' "the restore's steps"
+    BACKUP=$root/cad/Arkivo expect_log_line '^  "autodia": refused: empty path$' "an empty destination"
+    BACKUP=$root/cad/Arkivo expect_log_line '^  "": refused: empty path$' "an empty source"
+  else
+    backup_sample_into_prefix
+    # Started from drive C: and from the drive of the work folder (Z:, the
+    # Linux root): the root of neither may change.
+    local c_work=$WINEPREFIX/drive_c/arkivo-e2e-cwd
+    mkdir -p "$c_work"
+    local c_before z_before backup_before
+    c_before=$(ls -A "$WINEPREFIX/drive_c")
+    z_before=$(ls -A /)
+    backup_before=$(tree "$BACKUP")
+    for cwd in "$c_work" "$WORK"; do
+      for row in "${table[@]}"; do
+        want=${row%%|*}
+        split_fields "${row#*|}"
+        (cd "$cwd" && arkivo "${args[@]}" && exit "$rc")
+        rc=$?
+        expect_eq "exit code of [${row#*|}] from $cwd" "$want" "$rc"
+      done
+    done
+    expect_eq "the root of drive C:" "$c_before" "$(ls -A "$WINEPREFIX/drive_c")"
+    expect_eq "the root of drive Z:" "$z_before" "$(ls -A /)"
+    expect_tree "$c_work" </dev/null
+    expect_eq "the work folder beside the installation" "" "$(tree "$WORK" | grep -v '^pc/')"
+    expect_eq "the backup folder" "$backup_before" "$(tree "$BACKUP")"
+    rmdir "$c_work"
+  fi
+}
+
+# backup_sample_into_prefix: a saved backup of the sample installation.
+backup_sample_into_prefix() {
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  expect_rc "/backup of the sample" 0
+}
+
+# checksums DIR: the checksum of every file below DIR, by relative name (the
+# log, which every run writes, left out).
+checksums() { (cd "$1" && find . -type f ! -name 'Arkivo.log*' -exec md5sum {} + | LC_ALL=C sort -k2); }
+
+# A restore whose data argument is the backup's own Data folder, directly or
+# through a link: the files it would copy onto themselves fail untouched.
+case_restore_onto_own_data() {
+  backup_sample_into_prefix
+  local saved
+  saved=$(checksums "$BACKUP")
+  ln -s "$BACKUP/Data" "$WORK/data-link"
+  for data in "$BACKUP/Data" "$WORK/data-link"; do
+    install_fresh "$WORK/new"
+    arkivo /restore "$(p "$WORK/new/config")" "$(p "$data")" "$(p "$WORK/second")"
+    expect_rc "/restore onto the backup's own Data through $data" 5
+    # Copies into new sub-folders may appear; no saved file changed.
+    expect_eq "saved files after the restore through $data" "$saved" \
+      "$(checksums "$BACKUP" | grep -F -f <(echo "$saved" | sed 's/^[0-9a-f]*  //'))"
+    rm -rf "$WORK/new"
+  done
+}
+
+# Links at the destination are replaced, never written through.
+case_restore_link_outside() {
+  backup_sample_into_prefix
+  install_fresh "$WORK/new"
+  printf 'outside\n' >"$WORK/outside.txt"
+  mkdir -p "$WORK/new/data/gas" "$WORK/new/data/clientmanager" "$WORK/victim"
+  ln -s "$WORK/outside.txt" "$WORK/new/data/gas/g1.dat"
+  ln -s "$WORK/victim" "$WORK/new/data/clientmanager/sub"
+  restore_into "$WORK/new"
+  expect_rc "/restore over links" 0
+  expect_eq "the file outside" "outside" "$(cat "$WORK/outside.txt")"
+  expect_tree "$WORK/victim" </dev/null
+  [ -L "$WORK/new/data/gas/g1.dat" ] && fail "g1.dat is still a link" || ok
+  expect_same "$WORK/pc/data/gas/g1.dat" "$WORK/new/data/gas/g1.dat"
+  [ -L "$WORK/new/data/clientmanager/sub" ] && fail "clientmanager/sub is still a link" || ok
+  expect_same "$WORK/pc/data/clientmanager/sub/x.txt" "$WORK/new/data/clientmanager/sub/x.txt"
+}
+
+# A FIFO and a link to /dev/zero in the data folder: the backup ends at once,
+# the FIFO skipped and the link saved as a link.
+case_backup_special_files() {
+  install_sample "$WORK/pc"
+  mkfifo "$WORK/pc/data/pipe"
+  ln -s /dev/zero "$WORK/pc/data/zero"
+  ln -s ../gas "$WORK/pc/data/diesel/gas-link"
+  if [ "$MODE" = wine ]; then arkivo_timed=(timeout 60 wine "$EXE"); else arkivo_timed=(timeout 60 "$EXE"); fi
+  "${arkivo_timed[@]}" /backup "$(p "$WORK/pc/suite")" "$(p "$WORK/pc/modules")" "$(p "$WORK/pc/data")" \
+    </dev/null >"$BASE/out" 2>&1
+  rc=$?
+  expect_rc "/backup with a FIFO and a link to /dev/zero" 0
+  [ -e "$BACKUP/Data/pipe" ] && fail "the FIFO was copied" || ok
+  expect_eq "the saved link" "/dev/zero" "$(readlink "$BACKUP/Data/zero")"
+  expect_eq "the saved folder link" "../gas" "$(readlink "$BACKUP/Data/diesel/gas-link")"
+  expect_same "$WORK/pc/data/gas/g1.dat" "$BACKUP/Data/gas/g1.dat"
+}
+
+# The disk fills during a second backup: the file that no longer fits fails
+# (exit code 4) and its copy from the first backup stays as it was.
+case_backup_full_disk() {
+  if [ -z "${ARKIVO_E2E_OWN_MOUNTS:-}" ]; then
+    # A small file system for the common data folder, seen by this case only.
+    local -a enter=(unshare -m)
+    [ "$(id -u)" = 0 ] || enter=(unshare -rm)
+    if ! "${enter[@]}" true 2>/dev/null; then echo "SKIP: no mount namespace"; exit 77; fi
+    ARKIVO_E2E_OWN_MOUNTS=1 "${enter[@]}" bash "$0" "$MODE" "$EXE" "$CASE"
+    exit $?
+  fi
+  mount -t tmpfs -o size=1m tmpfs "$CAD" 2>/dev/null || { echo "SKIP: no tmpfs mount allowed"; exit 77; }
+  install_sample "$WORK/pc"
+  backup_sample "$WORK/pc"
+  expect_rc "first /backup" 0
+  cp "$BACKUP/Data/autodia/session1.dat" "$BASE/first-session1.dat"
+  head -c 2000000 /dev/urandom >"$WORK/pc/data/autodia/session1.dat"
+  backup_sample "$WORK/pc"
+  expect_rc "second /backup on a full disk" 4
+  expect_same "$BASE/first-session1.dat" "$BACKUP/Data/autodia/session1.dat"
+  expect_same "$WORK/pc/data/gas/g1.dat" "$BACKUP/Data/gas/g1.dat"
+  expect_eq "temporary files left" "" "$(find "$BACKUP" -name '.arkivo-copy.*')"
+  umount "$CAD"
+}
+
 case_log_rotation() {
   install_sample "$WORK/pc"
   mkdir -p "$BACKUP"

@@ -10,7 +10,7 @@ get_filename_component(_kelo_src ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
 add_subdirectory(${_kelo_src}/tests/fixtures/kelo-launch-probe
                  ${CMAKE_BINARY_DIR}/tests/fixtures/kelo-launch-probe)
 
-foreach(script launch launch_fail noargs vista progress)
+foreach(script launch launch_fail launch_quote noargs vista progress)
   add_test(NAME kelo_e2e_${script}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/kelo_${script}.sh
                    $<TARGET_FILE:kelo> $<TARGET_FILE:kelo-launch-probe> $<TARGET_FILE:kelo-poke>)

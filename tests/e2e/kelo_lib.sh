@@ -110,3 +110,19 @@ expect_log_line() {
 probe_value() {
   sed -n "s/^$1=//p" "$PROBE_DIR/kelo-probe.txt"
 }
+
+# expect_failed_launch <program> <parameters>: kelo started with a program it
+# does not launch logs one line "Running %s with params %s failed.", runs no
+# survey, and keeps its dialog until WM_CLOSE.
+expect_failed_launch() {
+  local log=$WORK/kelo.log
+  start_kelo "$WORK" "Removing" "$1" "$2"
+  wait_kelo_window
+  sleep 1  # twenty survey intervals, were a survey running
+  [ -f "$log" ] || fail "no kelo.log"
+  expect_log_line "$log" 1 "Running $1 with params $2 failed."
+  expect_eq "log lines" "$(wc -l <"$log")" 1
+  kill -0 "$KELO_PID" 2>/dev/null || fail "kelo ended after the failed launch"
+  close_kelo
+  expect_eq "log lines after WM_CLOSE" "$(wc -l <"$log")" 1
+}

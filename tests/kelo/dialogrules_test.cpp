@@ -23,6 +23,14 @@ TEST(LaunchCommandLine, QuotesThePathAndKeepsTheBlank) {
     EXPECT_EQ(BuildLaunchCommandLine(c.program, c.params), c.expected) << c.expected;
 }
 
+TEST(LaunchCommandLine, ProgramPathWithAQuoteIsNotLaunchable) {
+  EXPECT_TRUE(IsLaunchablePath(L"C:\\Program Files\\un setup.exe"));
+  EXPECT_TRUE(IsLaunchablePath(L""));
+  EXPECT_FALSE(IsLaunchablePath(L"C:\\probe.exe\" injected-arg \""));
+  EXPECT_FALSE(IsLaunchablePath(L"\""));
+  EXPECT_FALSE(IsLaunchablePath(L"C:\\a\"b.exe"));
+}
+
 // Position and step number after each tick, set-up included, across four
 // whole steps and the wrap of the 32-bit counter.
 TEST(Progress, WholeTable) {

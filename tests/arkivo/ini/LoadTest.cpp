@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <random>
 #include <string>
@@ -16,6 +18,7 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -236,5 +239,135 @@ TEST_F(LoadTest, FileReleasedDuringPausesIsRead) {
   EXPECT_EQ(ini.GetValue(L"S", L"k"), L"v");
   EXPECT_TRUE(ini.lastError.empty());
 }
+
+#ifndef _WIN32
+// A rewriter that replaces the file's content in place, the way a plain
+// writer does (truncate, then several writes), alternating two versions that
+// share no key: bursts of rewrites with quiet spells between them.
+class Rewriter {
+ public:
+  static constexpr int kKeys = 300;
+
+  static std::string Version(int v) {
+    std::string text = "[S]\r\n";
+    for (int i = 0; i < kKeys; ++i) text += "v" + std::to_string(v) + "_" + std::to_string(i) + "=value\r\n";
+    return text;
+  }
+
+  explicit Rewriter(const fs::path& file) : file_(file) {
+    thread_ = std::thread([this] {
+      std::mt19937 random(7);
+      int v = 1;
+      while (!stop_) {
+        const Clock::time_point burst = Clock::now();
+        while (!stop_ && MillisecondsSince(burst) < 100) {
+          const std::string text = Version(v);
+          v ^= 1;
+          int fd = ::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+          if (fd < 0) continue;
+          for (size_t at = 0; at < text.size(); at += 512) {
+            if (::write(fd, text.data() + at, std::min<size_t>(512, text.size() - at)) < 0) break;
+            sched_yield();
+          }
+          ::close(fd);
+          ++rewrites_;
+        }
+        for (int quiet = static_cast<int>(random() % 1000); !stop_ && quiet > 0; quiet -= 10)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  }
+  ~Rewriter() {
+    stop_ = true;
+    thread_.join();
+  }
+  int rewrites() const { return rewrites_; }
+
+ private:
+  fs::path file_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> rewrites_{0};
+  std::thread thread_;
+};
+
+// What one Load gave: 'F' false, 'G' all keys of one version, 'T' anything else.
+char LoadOutcome(const std::wstring& path) {
+  CFileIni ini;
+  ini.path = path;
+  if (!ini.Load()) return ini.lastError == L"Reading lines failed." && ini.lines.empty() ? 'F' : 'T';
+  if (ini.sections.size() != 1 || ini.sections[0].entries.size() != static_cast<size_t>(Rewriter::kKeys))
+    return 'T';
+  const std::wstring prefix = ini.sections[0].entries[0].key.substr(0, 3);
+  for (int i = 0; i < Rewriter::kKeys; ++i)
+    if (ini.sections[0].entries[i].key != prefix + std::to_wstring(i)) return 'T';
+  return 'G';
+}
+
+// Spreads the loads over bursts and quiet spells alike.
+void Spread(int i) { std::this_thread::sleep_for(std::chrono::milliseconds(i * 7 % 23)); }
+
+// Loads `count` times during rewrites; the outcomes, one letter each. With
+// `asOtherUser` the loads run in a child process as user "nobody", which may
+// not take a lease on the test's file.
+std::string LoadsDuringRewrites(const fs::path& file, int count, bool asOtherUser) {
+  std::string outcomes;
+  if (!asOtherUser) {
+    Rewriter rewriter(file);
+    for (int i = 0; i < count; ++i) outcomes += LoadOutcome(file.wstring()), Spread(i);
+    return outcomes;
+  }
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "pipe failed";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    for (int i = 0; i < count; ++i) {
+      char outcome = LoadOutcome(file.wstring());
+      if (::write(pipeFds[1], &outcome, 1) != 1) ::_exit(3);
+      Spread(i);
+    }
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  {
+    Rewriter rewriter(file);
+    char outcome;
+    while (::read(pipeFds[0], &outcome, 1) == 1) outcomes += outcome;
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) outcomes += " child failed";
+  return outcomes;
+}
+
+// A true Load holds exactly one version's keys: a read that may have seen a
+// rewrite is a failed attempt, and three of them make Load false.
+TEST_F(LoadTest, LoadDuringRewritesIsOneVersionOrFalse) {
+  struct Case {
+    const char* name;
+    bool asOtherUser;  // no lease: only the checks after the read stand guard
+  };
+  const Case cases[] = {{"owner, with a lease", false}, {"another user, without one", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asOtherUser && ::geteuid() != 0) {
+      std::cout << "[ SKIPPED  ] loads as another user need root\n";
+      continue;
+    }
+    const fs::path file = folder / "rewritten.ini";
+    Write("rewritten.ini", Rewriter::Version(0));
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const std::string outcomes = LoadsDuringRewrites(file, 20, c.asOtherUser);
+    ASSERT_EQ(outcomes.size(), 20u) << outcomes;
+    EXPECT_EQ(outcomes.find('T'), std::string::npos) << outcomes;
+    // Loads between rewrites succeed: the test saw true Loads to check.
+    EXPECT_NE(outcomes.find('G'), std::string::npos) << outcomes;
+    std::cout << c.name << ": " << outcomes << "\n";
+  }
+}
+#endif
 
 }  // namespace
