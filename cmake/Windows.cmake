@@ -28,6 +28,21 @@ add_link_options(-static -static-libgcc -static-libstdc++
   "LINKER:--major-os-version,${_major},--minor-os-version,${_minor}"
   "LINKER:--no-insert-timestamp")
 
+# Only a build with the win32 thread model makes programs to ship (and so
+# checks their imports and packages them); the POSIX-thread build is for the
+# GoogleTest programs.
+if(MINGW_THREADS STREQUAL "win32")
+  set(ARKIVO_SHIPPED_BUILD ON)
+else()
+  set(ARKIVO_SHIPPED_BUILD OFF)
+endif()
+
+# Shipped programs carry no symbol table: half the size, nothing lost (the
+# build has no debug information).
+if(ARKIVO_SHIPPED_BUILD)
+  add_link_options($<$<CONFIG:Release>:-s>)
+endif()
+
 # The version for the resource scripts: VERSIONINFO numbers and texts.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/VersionInfo.h.in
                ${CMAKE_BINARY_DIR}/generated/VersionInfo.h @ONLY)

@@ -13,15 +13,22 @@ loader. This reads what each program imports (objdump -p) and fails on:
   - a PE subsystem version above 5.1 (x86) or 5.2 (x64), which the XP loader
     refuses;
   - an objdump output without an import table, so that a change in its format
-    cannot make the check pass by reading nothing.
+    cannot make the check pass by reading nothing;
+  - with --version, a program whose embedded manifest is missing, is not
+    well-formed XML, or names another processor architecture (x86 or amd64:
+    Windows refuses to start a program whose manifest names the wrong one) or
+    another version than the build's.
 The last line is "ok" or "refused: <the refused items, comma-separated>".
 """
 import argparse
 import re
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 MAX_SUBSYSTEM = {"x86": (5, 1), "x64": (5, 2)}
+MANIFEST_ARCH = {"x86": "x86", "x64": "amd64"}
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 
 
 def read_allow_list(path, arch):
@@ -84,6 +91,29 @@ def read_imports(text):
     return version, imports, problems
 
 
+def check_manifest(exe, arch, version):
+    """Problems of the program's RT_MANIFEST resource (the one XML document in it)."""
+    with open(exe, "rb") as f:
+        data = f.read()
+    begin = data.find(b"<?xml")
+    end = data.find(b"</assembly>", begin)
+    if begin < 0 or end < 0:
+        return ["no manifest"]
+    try:
+        root = ElementTree.fromstring(data[begin:end + len(b"</assembly>")])
+    except ElementTree.ParseError as e:
+        return [f"manifest not well-formed ({e})"]
+    identity = root.find(ASM_V1 + "assemblyIdentity")
+    if root.tag != ASM_V1 + "assembly" or identity is None:
+        return ["manifest without assemblyIdentity"]
+    problems = []
+    if identity.get("processorArchitecture") != MANIFEST_ARCH[arch]:
+        problems.append("manifest processorArchitecture %s" % identity.get("processorArchitecture"))
+    if identity.get("version") != version:
+        problems.append("manifest version %s" % identity.get("version"))
+    return problems
+
+
 def check(exe, objdump, arch, allowed):
     text = subprocess.run([objdump, "-p", exe], check=True, capture_output=True, text=True).stdout
     version, imports, problems = read_imports(text)
@@ -111,12 +141,16 @@ def main():
     parser.add_argument("--objdump", required=True)
     parser.add_argument("--arch", required=True, choices=sorted(MAX_SUBSYSTEM))
     parser.add_argument("--allow-list", required=True)
+    parser.add_argument("--version", help="the version the manifests must carry (a.b.c.d)")
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
     allowed = read_allow_list(args.allow_list, args.arch)
     refused = []
     for exe in args.programs:
-        for item in check(exe, args.objdump, args.arch, allowed):
+        items = check(exe, args.objdump, args.arch, allowed)
+        if args.version:
+            items += check_manifest(exe, args.arch, args.version)
+        for item in items:
             print(f"  not in the allow-list for {args.arch}: {item}")
             refused.append(item)
     print("refused: " + ", ".join(refused) if refused else "ok")
