@@ -21,18 +21,12 @@ EXPECTED=$6
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$ROOT/scripts/wine-env.sh"
+wine_prefix_ready
 
 fail() {
-  echo "FAIL: $*" >&2
-  echo "work folder kept: $WORK" >&2
+  echo "FAIL: $* (work folder kept: $WORK)" >&2
   exit 1
 }
-
-if [ -z "${DISPLAY:-}" ]; then
-  echo "SKIP: no X display; run under xvfb-run -a -s \"-screen 0 1024x768x24\"" >&2
-  exit 77
-fi
-wine_prefix_ready
 
 rm -rf "$WORK"
 mkdir -p "$WORK/bin" || fail "cannot make $WORK"
@@ -41,19 +35,21 @@ for name in kelo probe; do
     >/dev/null 2>&1 || fail "cannot set the Windows version of $name-$VERSION.exe"
 done
 
-# The version Wine reports under that setting.
+# kelo under that setting, to the end of one run with an impossible-to-delete
+# dialog (kelo_drive.sh skips with 77 when there is no display).
+cp "$KELO" "$WORK/bin/kelo-$VERSION.exe"
+bash "$ROOT/tests/e2e/kelo_drive.sh" "$WORK/bin/kelo-$VERSION.exe" "$UNINSTALLER" "$WORK/drive" 1
+status=$?
+[ $status -eq 77 ] && exit 77
+[ $status -eq 0 ] || fail "kelo did not drive the uninstaller to its end on $VERSION"
+grep -q '^Vista OS detected\.$' "$WORK/drive/messages.txt" &&
+  fail "\"Vista OS detected.\" logged on $VERSION"
+grep -q 'ChildsWnd:3\[' "$WORK/drive/messages.txt" || fail "no confirmation dialog of 3 descendants logged"
+
+# The version Wine reports under that setting: proof that it took effect.
 cp "$PROBE" "$WORK/bin/probe-$VERSION.exe"
 (cd "$WORK" && wine "$WORK/bin/probe-$VERSION.exe" </dev/null >probe-output.txt 2>&1)
 seen=$(sed -n 's/^version=//p' "$WORK/kelo-probe.txt" 2>/dev/null | tr -d '\r')
 [ "$seen" = "$EXPECTED" ] || fail "Wine reported [$seen] for $VERSION, expected [$EXPECTED]"
-
-# kelo under the same setting, to the end of one run with an
-# impossible-to-delete dialog.
-cp "$KELO" "$WORK/bin/kelo-$VERSION.exe"
-bash "$ROOT/tests/e2e/kelo_drive.sh" "$WORK/bin/kelo-$VERSION.exe" "$UNINSTALLER" "$WORK/drive" 1 ||
-  fail "kelo did not drive the uninstaller to its end on $VERSION"
-grep -q '^Vista OS detected\.$' "$WORK/drive/messages.txt" &&
-  fail "\"Vista OS detected.\" logged on $VERSION"
-grep -q 'ChildsWnd:3\[' "$WORK/drive/messages.txt" || fail "no confirmation dialog of 3 descendants logged"
 echo "PASS: kelo on $VERSION (Wine reports $seen to programs without a manifest) drove the uninstaller to its end"
 exit 0
