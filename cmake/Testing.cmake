@@ -3,7 +3,7 @@
 # Natively the distribution's GoogleTest is used. For Windows it is built from
 # the sources in /usr/src/googletest with the MinGW compilers (they define the
 # same GTest:: targets).
-if(NOT ARKIVO_BUILD_TESTS)
+if(NOT ARKIVO_BUILD_TESTS OR NOT ARKIVO_BUILD_UNIT_TESTS)
   return()
 endif()
 

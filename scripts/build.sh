@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds both presets: build/native (Linux) and build/windows
-# (MinGW-w64). Programs land in build/<preset>/bin/.
+# Configures and builds every preset that the tests use: build/native (Linux),
+# build/windows (the shipped x64 programs and their end-to-end tests),
+# build/windows-unit (the x64 GoogleTest programs) and build/windows-x86 (the
+# shipped x86 programs, built and checked only). Programs land in
+# build/<preset>/bin/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for preset in native windows; do
+for preset in native windows windows-unit windows-x86; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
 done

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# README command 1: installs what is missing, builds both presets and runs the
-# main job as a user would, under Wine: a "/backup" of the sample installation,
-# a "/restore" into a freshly installed suite, and kelo driving a stand-in
-# uninstaller. The demo's folders stay in build/demo/ to look at.
+# README command 1: installs what is missing, builds the x64 Windows programs
+# (the windows preset) and runs the main job as a user would, under Wine: a
+# "/backup" of the sample installation, a "/restore" into a freshly installed
+# suite, and kelo driving a stand-in uninstaller. The demo's folders stay in
+# build/demo/ to look at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 bash scripts/install-deps.sh
-bash scripts/build.sh
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)"
 source scripts/wine-env.sh
 wine_prefix_ready
 

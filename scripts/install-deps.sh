@@ -7,9 +7,11 @@ packages=(
   g++ cmake ninja-build make
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
+  g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
   wine64 wine
   xvfb xauth x11-apps imagemagick
+  python3 zip
 )
 
 missing=()

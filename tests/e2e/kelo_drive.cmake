@@ -21,3 +21,21 @@ if(WIN32)
       LABELS "kelo;e2e")
   endforeach()
 endif()
+
+# The same drive under other Windows versions than Wine's default (6.1): XP
+# (winxp64, which reports 5.2 in a 64-bit prefix) and Windows 10. The
+# confirmation dialog kelo accepts there has 3 visible descendants.
+if(WIN32 AND TARGET kelo-launch-probe)
+  foreach(_version winxp64:5.2 win10:6.2)
+    string(REPLACE ":" ";" _pair ${_version})
+    list(GET _pair 0 _name)
+    list(GET _pair 1 _expected)
+    add_test(NAME kelo_version_${_name}
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/kelo_version.sh
+                     $<TARGET_FILE:kelo> $<TARGET_FILE:test_uninstaller>
+                     $<TARGET_FILE:kelo-launch-probe>
+                     ${CMAKE_CURRENT_BINARY_DIR}/kelo_version_${_name} ${_name} ${_expected})
+    set_tests_properties(kelo_version_${_name} PROPERTIES
+      SKIP_RETURN_CODE 77 RUN_SERIAL TRUE TIMEOUT 150 LABELS "kelo;e2e")
+  endforeach()
+endif()
