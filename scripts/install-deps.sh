@@ -11,6 +11,8 @@ packages=(
   wine64 wine
   xvfb xauth x11-apps imagemagick
 )
+# The libraries bench/compare_bench measures ours against (optional: a missing one is left out).
+packages+=(libpugixml-dev librapidxml-dev libtinyxml2-dev libinih-dev libsimpleini-dev libicu-dev pkg-config)
 
 missing=()
 for p in "${packages[@]}"; do
