@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -199,9 +200,15 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
   std::vector<Token> stack(6);
   std::vector<uint32_t> filter;  // empty until the stack first gets deep
 
+  const int32_t n = static_cast<int32_t>(m_text.size());
   for (;;) {
     if (depth == static_cast<int32_t>(stack.size())) stack.resize(stack.size() * 2 + 6);
     Token& token = stack[static_cast<size_t>(depth)];
+    // Text and white space up to the next "<" hold nothing to index.
+    if (cursor.next < n && s[cursor.next] != L'<') {
+      const wchar_t* lt = std::char_traits<wchar_t>::find(s + cursor.next, static_cast<size_t>(n - cursor.next), L'<');
+      cursor.next = lt ? static_cast<int32_t>(lt - s) : n;
+    }
     const int32_t kind = ScanToken(cursor, token);
 
     if (kind == kTokenStartTag) {
