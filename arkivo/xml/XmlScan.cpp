@@ -32,8 +32,10 @@ inline bool StartsName(wchar_t c) {
 
 // Offset of the first name-ending character at or after `at`; n when none.
 inline int32_t NameEnd(const wchar_t* s, int32_t n, int32_t at) {
-  while (at < n && !EndsName(s[at])) ++at;
-  return at;
+  for (;; ++at) {
+    while (at < n && static_cast<uint32_t>(s[at]) > L'>') ++at;  // letters: never a stop
+    if (at >= n || EndsName(s[at])) return at;
+  }
 }
 
 // Result of reading a tag body: where it ended and how.
@@ -49,6 +51,9 @@ template <bool kStopAtLt>
 Stop ScanTagBody(const wchar_t* s, int32_t n, int32_t at) {
   int32_t j = at;
   while (j < n) {
+    // Letters and most other characters lie above ">", "=" and "<".
+    while (j < n && static_cast<uint32_t>(s[j]) > L'>') ++j;
+    if (j >= n) break;
     const wchar_t c = s[j];
     if (kStopAtLt && c == L'<') return {j, true};
     if (c == L'>') return {j, false};
@@ -60,8 +65,13 @@ Stop ScanTagBody(const wchar_t* s, int32_t n, int32_t at) {
     while (j < n && IsSpace(s[j])) ++j;
     if (j < n && (s[j] == L'"' || s[j] == L'\'')) {
       const wchar_t quote = s[j++];
-      for (; j < n && s[j] != quote; ++j)
-        if (kStopAtLt && s[j] == L'<') return {j, true};
+      if (kStopAtLt) {
+        for (; j < n && s[j] != quote; ++j)
+          if (s[j] == L'<') return {j, true};
+      } else if (j < n) {
+        const wchar_t* closing = std::char_traits<wchar_t>::find(s + j, static_cast<size_t>(n - j), quote);
+        j = closing ? static_cast<int32_t>(closing - s) : n;
+      }
       if (j < n) ++j;  // past the closing quote
     }
   }
@@ -159,7 +169,7 @@ Nested ScanNested(const wchar_t* s, int32_t n, int32_t lt, int32_t errorOffset) 
 
 }  // namespace
 
-int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token) {
+int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token, bool copyName) {
   const wchar_t* s = cursor.text->data();
   const int32_t n = static_cast<int32_t>(cursor.text->size());
   const int32_t start = cursor.next;
@@ -195,7 +205,12 @@ int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token) {
         unterminated = L"Element tag";
       } else {
         kind = kTokenStartTag;
-        token.text.assign(s + i, static_cast<size_t>(nameEnd - i));
+        if (copyName) {
+          token.text.assign(s + i, static_cast<size_t>(nameEnd - i));
+        } else {
+          cursor.nameStart = i;
+          cursor.nameEnd = nameEnd - 1;
+        }
         int32_t slash = stop.at - 1;
         if (s[slash] == L'/' &&
             (slash == nameEnd || IsSpace(s[slash - 1]) || s[slash - 1] == L'\'' || s[slash - 1] == L'"'))
