@@ -281,29 +281,31 @@ TEST(QueryHandBuilt, FirstMatchInFileOrder) {
 
 namespace {
 
-void ExpectSameModel(const CFileIni& got, const CFileIni& want) {
-  ASSERT_EQ(got.lines.size(), want.lines.size());
-  for (size_t i = 0; i < want.lines.size(); ++i) {
-    SCOPED_TRACE("line " + std::to_string(i));
-    const CLinea& a = got.lines[i];
-    const CLinea& b = want.lines[i];
-    EXPECT_EQ(a.kind, b.kind);
-    EXPECT_EQ(a.indent, b.indent);
-    EXPECT_EQ(a.text, b.text);
-    EXPECT_EQ(a.spaceBeforeEquals, b.spaceBeforeEquals);
-    EXPECT_EQ(a.spaceAfterEquals, b.spaceAfterEquals);
-    EXPECT_EQ(a.section, b.section);
-    EXPECT_EQ(a.entry, b.entry);
+// ClassifyBytes gives for `bytes` the records, sections and entries, and the
+// lookups, that ClassifyLines gives for the lines SplitLines cuts from them.
+void ExpectClassifiedAlike(const std::string& bytes) {
+  std::vector<std::wstring> fileLines;
+  CFileIni::SplitLines(bytes, fileLines);
+  CFileIni want;
+  want.ClassifyLines(fileLines);
+  CFileIni got;
+  got.ClassifyBytes(bytes);
+
+  std::vector<Rec> records;
+  for (const CLinea& r : want.lines)
+    records.push_back({r.kind, r.indent, r.text, r.spaceBeforeEquals, r.spaceAfterEquals, r.section, r.entry});
+  ExpectLines(got, records);
+  std::vector<Sec> sections;
+  for (const CFileIni::Sezione& section : want.sections) {
+    sections.push_back({section.name, {}});
+    for (const CFileIni::Entry& e : section.entries) sections.back().entries.emplace_back(e.key, e.value);
   }
-  ASSERT_EQ(got.sections.size(), want.sections.size());
-  for (size_t s = 0; s < want.sections.size(); ++s) {
-    SCOPED_TRACE("section " + std::to_string(s));
-    EXPECT_EQ(got.sections[s].name, want.sections[s].name);
-    ASSERT_EQ(got.sections[s].entries.size(), want.sections[s].entries.size());
-    for (size_t e = 0; e < want.sections[s].entries.size(); ++e) {
-      EXPECT_EQ(got.sections[s].entries[e].key, want.sections[s].entries[e].key);
-      EXPECT_EQ(got.sections[s].entries[e].value, want.sections[s].entries[e].value);
-    }
+  ExpectSections(got, sections);
+  for (size_t s = 0; s < got.sections.size(); ++s) {
+    ASSERT_EQ(got.FindSection(got.sections[s].name), want.FindSection(got.sections[s].name));
+    for (size_t e = 0; e < got.sections[s].entries.size(); ++e)
+      ASSERT_EQ(got.FindKey(static_cast<int>(s), got.sections[s].entries[e].key),
+                want.FindKey(static_cast<int>(s), got.sections[s].entries[e].key));
   }
 }
 
@@ -326,18 +328,7 @@ TEST(ClassifyBytes, SameModelAsTheLines) {
   };
   for (const std::string& bytes : kFiles) {
     SCOPED_TRACE(::testing::PrintToString(bytes));
-    std::vector<std::wstring> fileLines;
-    CFileIni::SplitLines(bytes, fileLines);
-    CFileIni want;
-    want.ClassifyLines(fileLines);
-    CFileIni got;
-    got.ClassifyBytes(bytes);
-    ExpectSameModel(got, want);
-    for (const CFileIni::Sezione& section : want.sections) {
-      const int s = got.FindSection(section.name);
-      EXPECT_EQ(s, want.FindSection(section.name));
-      for (const CFileIni::Entry& entry : section.entries) EXPECT_EQ(got.FindKey(s, entry.key), want.FindKey(s, entry.key));
-    }
+    ExpectClassifiedAlike(bytes);
   }
 }
 
@@ -353,16 +344,5 @@ TEST(ClassifyBytes, SameModelForALargeMixedFile) {
     }
     bytes += "\r\n";
   }
-  std::vector<std::wstring> fileLines;
-  CFileIni::SplitLines(bytes, fileLines);
-  CFileIni want;
-  want.ClassifyLines(fileLines);
-  CFileIni got;
-  got.ClassifyBytes(bytes);
-  ExpectSameModel(got, want);
-  for (size_t s = 0; s < got.sections.size(); ++s) {
-    ASSERT_EQ(got.FindSection(got.sections[s].name), static_cast<int>(s));
-    for (size_t e = 0; e < got.sections[s].entries.size(); ++e)
-      ASSERT_EQ(got.FindKey(static_cast<int>(s), got.sections[s].entries[e].key), static_cast<int>(e));
-  }
+  ExpectClassifiedAlike(bytes);
 }
