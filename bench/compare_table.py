@@ -70,7 +70,15 @@ def main(paths):
     runs = [load(p) for p in paths]
     heads = ["time", "CPU", "rate", "faults/op", "peak heap", "peak/file"]
     labels = ["before", "after"] if len(runs) == 2 else [""]
-    names = list(dict.fromkeys(n for run in runs for n in run))
+    # The program's own order: work, then file, then ours before the peers
+    # (an interleaved run writes its rows in random order).
+    def order(name):
+        work, library, file = (name.split("_") + ["", ""])[:3]
+        kinds, files = ["Parse", "Load", "Edit", "Ini"], ["Small", "Large", "Deep"]
+        return (kinds.index(work) if work in kinds else 9, files.index(file) if file in files else 9,
+                library != "Ours", library)
+
+    names = sorted(dict.fromkeys(n for run in runs for n in run), key=order)
     header = ["row"] + [f"{h} {l}".strip() for l in labels for h in heads]
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
