@@ -188,6 +188,15 @@ struct Sample {
   std::string path;
 };
 
+// Removes the folder of the generated files at exit.
+struct Cleanup {
+  fs::path folder;
+  ~Cleanup() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+};
+
 const fs::path& Folder() {
   static const fs::path folder = [] {
     const char* chosen = std::getenv("ARKIVO_BENCH_DIR");
@@ -196,15 +205,9 @@ const fs::path& Folder() {
     fs::create_directories(f);
     return f;
   }();
+  static const Cleanup cleanup{folder};  // made after `folder`, so it goes first
   return folder;
 }
-
-struct Cleanup {
-  ~Cleanup() {
-    std::error_code ignored;
-    fs::remove_all(Folder(), ignored);
-  }
-} g_cleanup;
 
 Sample Write(const std::string& name, std::string bytes) {
   Sample s{std::move(bytes), (Folder() / name).string()};
