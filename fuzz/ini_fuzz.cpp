@@ -183,6 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ini.ClassifyLines(input);
   CheckModel(ini, input);
 
+  // Load's way, straight from the bytes, gives the same model.
+  CFileIni fromBytes;
+  fromBytes.ClassifyBytes(bytes);
+  CHECK(SameModel(ini, fromBytes));
+
   // The rebuilt file is a fixed point: it loads to the same model.
   std::vector<std::wstring> rebuilt;
   for (const CLinea& rec : ini.lines) rebuilt.push_back(Rebuild(ini, rec));

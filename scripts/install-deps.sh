@@ -13,6 +13,8 @@ packages=(
   xvfb xauth x11-apps imagemagick
   python3 zip
 )
+# The libraries bench/compare_bench measures ours against (optional: a missing one is left out).
+packages+=(libpugixml-dev librapidxml-dev libtinyxml2-dev libinih-dev libsimpleini-dev libicu-dev pkg-config)
 
 missing=()
 for p in "${packages[@]}"; do

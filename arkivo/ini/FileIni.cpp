@@ -62,36 +62,69 @@ const char* NextLineEnd(const char* from, const char* end) {
   return end;
 }
 
-// A text line holding `line` with ";" put in front: the line commented out.
-CLinea CommentedOut(const std::wstring& line) {
-  CLinea rec;
-  rec.text.reserve(line.size() + 1);
-  rec.text += L';';
-  rec.text += line;
-  return rec;
+// Number of lines in bytes[from, end): one more than its CR LF pairs.
+size_t CountLines(const char* from, const char* end) {
+  size_t count = 1;
+  for (const char* p = from; (p = NextLineEnd(p, end)) != end; p += 2) ++count;
+  return count;
+}
+
+// The bytes [from, to) as characters of the same values (0..255) in `line`.
+void Widen(const char* from, const char* to, std::wstring& line) {
+  line.resize(static_cast<size_t>(to - from));
+  wchar_t* out = &line[0];
+  for (const char* p = from; p < to; ++p) *out++ = static_cast<wchar_t>(static_cast<unsigned char>(*p));
+}
+
+// Adds a text line holding `line` with ";" put in front: the line commented out.
+void AddCommentedOut(std::vector<CLinea>& lines, const std::wstring& line) {
+  std::wstring& text = lines.emplace_back().text;
+  text.reserve(line.size() + 1);
+  text += L';';
+  text += line;
+}
+
+// How many of the lines from `from` up to the next line that starts (after
+// white space) with "[" hold an "=": no section has more key lines than that
+// unless a broken header line lies among them.
+size_t KeyLinesAhead(const char* from, const char* end) {
+  size_t count = 0;
+  while (from < end) {
+    const char* stop = NextLineEnd(from, end);
+    const char* p = from;
+    while (p < stop && IsSpace(static_cast<unsigned char>(*p))) ++p;
+    if (p < stop && *p == '[') break;
+    if (p < stop && std::memchr(p, '=', static_cast<size_t>(stop - p))) ++count;
+    from = stop == end ? end : stop + 2;
+  }
+  return count;
 }
 
 }  // namespace
 
 bool CFileIni::Load() {
-  std::vector<std::wstring> fileLines;
-  if (!ReadLines(path, fileLines)) {
+  std::string bytes;
+  if (!ReadBytes(path, bytes)) {
     lastError = L"Reading lines failed.";
     return false;
   }
-  ClassifyLines(std::move(fileLines));
+  ClassifyBytes(bytes);
   return true;
 }
 
-bool CFileIni::ReadLines(const std::wstring& filePath, std::vector<std::wstring>& fileLines) {
-  fileLines.clear();
-  std::string bytes;
+bool CFileIni::ReadBytes(const std::wstring& filePath, std::string& bytes) {
   bool read = false;
   for (int attempt = 0; attempt < kOpenAttempts && !read; ++attempt) {
     read = platform::ReadFileExclusive(filePath, bytes);
     if (!read) platform::SleepMilliseconds(kOpenPauseMs);
   }
-  if (!read) return false;
+  return read;
+}
+
+bool CFileIni::ReadLines(const std::wstring& filePath, std::vector<std::wstring>& fileLines) {
+  fileLines.clear();
+  std::string bytes;
+  if (!ReadBytes(filePath, bytes)) return false;
   SplitLines(bytes, fileLines);
   return true;
 }
@@ -99,121 +132,142 @@ bool CFileIni::ReadLines(const std::wstring& filePath, std::vector<std::wstring>
 void CFileIni::SplitLines(const std::string& bytes, std::vector<std::wstring>& fileLines) {
   fileLines.clear();
   const char* const end = bytes.data() + bytes.size();
-  size_t count = 1;
-  for (const char* p = bytes.data(); (p = NextLineEnd(p, end)) != end; p += 2) ++count;
-  fileLines.reserve(count);
+  fileLines.reserve(CountLines(bytes.data(), end));
   for (const char* start = bytes.data();; ) {
     const char* stop = NextLineEnd(start, end);
-    std::wstring line(static_cast<size_t>(stop - start), L'\0');
-    for (size_t i = 0; i < line.size(); ++i)
-      line[i] = static_cast<wchar_t>(static_cast<unsigned char>(start[i]));
-    fileLines.push_back(std::move(line));
+    fileLines.emplace_back();
+    Widen(start, stop, fileLines.back());
     if (stop == end) break;
     start = stop + 2;
   }
 }
 
 void CFileIni::ClassifyLines(std::vector<std::wstring> fileLines) {
+  StartClassifying(fileLines.size(), 0);
+  Classifier state;
+  for (std::wstring& fileLine : fileLines) {
+    ClassifyLine(fileLine, state);
+    std::wstring().swap(fileLine);  // freed once classified
+  }
+}
+
+void CFileIni::ClassifyBytes(const std::string& bytes) {
+  const char* const end = bytes.data() + bytes.size();
+  // Every line names at most one section or key: with a table sized for all
+  // of them, loading never rehashes.
+  const size_t lineCount = CountLines(bytes.data(), end);
+  StartClassifying(lineCount, lineCount);
+  Classifier state;
+  std::wstring line;  // every line in turn, in one buffer
+  for (const char* start = bytes.data();; ) {
+    const char* stop = NextLineEnd(start, end);
+    Widen(start, stop, line);
+    const char* next = stop == end ? end : stop + 2;
+    if (ClassifyLine(line, state)) sections.back().entries.reserve(KeyLinesAhead(next, end));
+    if (stop == end) break;
+    start = next;
+  }
+}
+
+void CFileIni::StartClassifying(size_t lineCount, size_t names) {
   lines.clear();
   sections.clear();
-  index.assign(16, Slot{0, -1, -1});
-  indexUsed = 0;
   indexedSections = 0;
   indexedEntries.clear();
-  lines.reserve(fileLines.size());
+  lines.reserve(lineCount);
+  size_t slots = 16;
+  while (slots < 2 * (names + 1)) slots *= 2;  // at most half full
+  index.assign(slots, Slot{0, -1, -1});
+  indexUsed = 0;
+}
 
-  bool noSectionYet = true;
-  bool inDuplicateSection = false;
-  int current = -1;
+bool CFileIni::ClassifyLine(const std::wstring& line, Classifier& state) {
+  const size_t start = SkipSpace(line, 0);
 
-  for (std::wstring& fileLine : fileLines) {
-    std::wstring line = std::move(fileLine);  // freed once classified
-    const size_t start = SkipSpace(line, 0);
+  // Blank line or comment: kept as it is.
+  if (start == line.size() || line[start] == L';') {
+    lines.emplace_back().text = line;
+    return false;
+  }
 
-    // Blank line or comment: kept as it is.
-    if (start == line.size() || line[start] == L';') {
-      CLinea rec;
-      rec.text = std::move(line);
-      lines.push_back(std::move(rec));
-      continue;
+  if (line[start] == L'[') {
+    size_t open = start;
+    while (open < line.size() && line[open] == L'[') ++open;
+    const size_t close = line.find(L']', open);
+    if (close == std::wstring::npos) {
+      AddCommentedOut(lines, line);
+      return false;
     }
-
-    if (line[start] == L'[') {
-      size_t open = start;
-      while (open < line.size() && line[open] == L'[') ++open;
-      const size_t close = line.find(L']', open);
-      if (close == std::wstring::npos) {
-        lines.push_back(CommentedOut(line));
-        continue;
-      }
-      std::wstring name = line.substr(open, close - open);
-      const uint32_t hash = HashName(name, -1);
-      size_t slot = 0;
-      GrowIndex();
-      if (LookUp(hash, -1, name, &slot) >= 0) {
-        lines.push_back(CommentedOut(line));
-        inDuplicateSection = true;
-        continue;
-      }
-      // Anything after "]" other than a comment becomes one.
-      std::wstring trailer = line.substr(close + 1);
-      const size_t first = SkipSpace(trailer, 0);
-      if (first < trailer.size() && trailer[first] != L';') trailer.insert(first, 1, L';');
-
-      current = static_cast<int>(sections.size());
-      CLinea rec;
-      rec.indent = line.substr(0, start);
-      rec.kind = CLinea::KIND_SECTION;
-      rec.text = std::move(trailer);
-      rec.section = current;
-      lines.push_back(std::move(rec));
-      sections.push_back(Sezione{std::move(name), {}});
-      indexedEntries.push_back(0);
-      AddToIndex(slot, hash, current, -1);
-      indexedSections = sections.size();
-      noSectionYet = false;
-      inDuplicateSection = false;
-      continue;
-    }
-
-    // Key line candidate: needs a section to belong to, and an "=".
-    if (noSectionYet || inDuplicateSection) {
-      lines.push_back(CommentedOut(line));
-      continue;
-    }
-    const size_t equals = line.find(L'=', start);
-    if (equals == std::wstring::npos) {
-      lines.push_back(CommentedOut(line));
-      continue;
-    }
-    size_t keyEnd = equals;
-    while (keyEnd > start && IsSpace(line[keyEnd - 1])) --keyEnd;
-    const size_t valueStart = SkipSpace(line, equals + 1);
-    std::wstring key = line.substr(start, keyEnd - start);
-    if (key.empty() || key.find_first_of(L"[;") != std::wstring::npos) {
-      lines.push_back(CommentedOut(line));
-      continue;
-    }
-    const uint32_t hash = HashName(key, current);
+    std::wstring name = line.substr(open, close - open);
+    const uint32_t hash = HashName(name, -1);
     size_t slot = 0;
     GrowIndex();
-    if (LookUp(hash, current, key, &slot) >= 0) {
-      lines.push_back(CommentedOut(line));
-      continue;
+    if (LookUp(hash, -1, name, &slot) >= 0) {
+      AddCommentedOut(lines, line);
+      state.inDuplicateSection = true;
+      return false;
     }
-    std::vector<Entry>& entries = sections[static_cast<size_t>(current)].entries;
-    CLinea rec;
-    rec.indent = line.substr(0, start);
-    rec.kind = CLinea::KIND_KEY;
-    rec.spaceBeforeEquals = line.substr(keyEnd, equals - keyEnd);
-    rec.spaceAfterEquals = line.substr(equals + 1, valueStart - equals - 1);
-    rec.section = current;
-    rec.entry = static_cast<int>(entries.size());
-    lines.push_back(std::move(rec));
-    AddToIndex(slot, hash, current, static_cast<int>(entries.size()));
-    entries.push_back(Entry{std::move(key), line.substr(valueStart)});
-    indexedEntries[static_cast<size_t>(current)] = static_cast<int32_t>(entries.size());
+    state.current = static_cast<int>(sections.size());
+    CLinea& rec = lines.emplace_back();
+    rec.indent.assign(line, 0, start);
+    rec.kind = CLinea::KIND_SECTION;
+    // Anything after "]" other than a comment becomes one.
+    const size_t first = SkipSpace(line, close + 1);
+    if (first < line.size() && line[first] != L';') {
+      rec.text.reserve(line.size() - close);
+      rec.text.append(line, close + 1, first - close - 1).append(1, L';').append(line, first, std::wstring::npos);
+    } else {
+      rec.text.assign(line, close + 1, std::wstring::npos);
+    }
+    rec.section = state.current;
+    sections.push_back(Sezione{std::move(name), {}});
+    indexedEntries.push_back(0);
+    AddToIndex(slot, hash, state.current, -1);
+    indexedSections = sections.size();
+    state.noSectionYet = false;
+    state.inDuplicateSection = false;
+    return true;
   }
+
+  // Key line candidate: needs a section to belong to, and an "=".
+  if (state.noSectionYet || state.inDuplicateSection) {
+    AddCommentedOut(lines, line);
+    return false;
+  }
+  const size_t equals = line.find(L'=', start);
+  if (equals == std::wstring::npos) {
+    AddCommentedOut(lines, line);
+    return false;
+  }
+  size_t keyEnd = equals;
+  while (keyEnd > start && IsSpace(line[keyEnd - 1])) --keyEnd;
+  bool usableKey = keyEnd > start;
+  for (size_t i = start; i < keyEnd && usableKey; ++i) usableKey = line[i] != L'[' && line[i] != L';';
+  if (!usableKey) {
+    AddCommentedOut(lines, line);
+    return false;
+  }
+  std::wstring key = line.substr(start, keyEnd - start);
+  const uint32_t hash = HashName(key, state.current);
+  size_t slot = 0;
+  GrowIndex();
+  if (LookUp(hash, state.current, key, &slot) >= 0) {
+    AddCommentedOut(lines, line);
+    return false;
+  }
+  const size_t valueStart = SkipSpace(line, equals + 1);
+  std::vector<Entry>& entries = sections[static_cast<size_t>(state.current)].entries;
+  CLinea& rec = lines.emplace_back();
+  rec.indent.assign(line, 0, start);
+  rec.kind = CLinea::KIND_KEY;
+  rec.spaceBeforeEquals.assign(line, keyEnd, equals - keyEnd);
+  rec.spaceAfterEquals.assign(line, equals + 1, valueStart - equals - 1);
+  rec.section = state.current;
+  rec.entry = static_cast<int>(entries.size());
+  AddToIndex(slot, hash, state.current, static_cast<int>(entries.size()));
+  entries.push_back(Entry{std::move(key), line.substr(valueStart)});
+  indexedEntries[static_cast<size_t>(state.current)] = static_cast<int32_t>(entries.size());
+  return false;
 }
 
 int CFileIni::FindSection(const std::wstring& name) const {

@@ -70,6 +70,10 @@ class CFileIni {
   // the file. Replaces whatever the object held.
   void ClassifyLines(std::vector<std::wstring> fileLines);
 
+  // The same from the bytes of a file, cut as SplitLines cuts them: what Load
+  // does once the file is read. Gives the model ClassifyLines gives.
+  void ClassifyBytes(const std::string& bytes);
+
   // Index of the section named `name` (ASCII case ignored, blanks significant),
   // or -1.
   int FindSection(const std::wstring& name) const;
@@ -105,6 +109,21 @@ class CFileIni {
   size_t indexUsed = 0;
   size_t indexedSections = 0;
   std::vector<int32_t> indexedEntries;
+
+  // Where classification stands between two lines.
+  struct Classifier {
+    bool noSectionYet = true;
+    bool inDuplicateSection = false;
+    int current = -1;
+  };
+
+  // The exclusive read of the file, up to 3 attempts with a pause after each failure.
+  bool ReadBytes(const std::wstring& filePath, std::string& bytes);
+  // Empties the model and makes room for `lineCount` lines, the lookup table
+  // for `names` names (it grows beyond that as needed).
+  void StartClassifying(size_t lineCount, size_t names);
+  // Classifies one more line; true when it opened a new section.
+  bool ClassifyLine(const std::wstring& line, Classifier& state);
 
   int LookUp(uint32_t hash, int sectionIndex, const std::wstring& name, size_t* freeSlot = nullptr) const;
   void GrowIndex();

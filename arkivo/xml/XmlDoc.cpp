@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,11 +23,19 @@ constexpr uint32_t kFilterSize = 1u << 16;
 inline uint32_t HashStep(uint32_t h, wchar_t c) { return (h ^ static_cast<uint32_t>(c)) * 16777619u; }
 constexpr uint32_t kHashSeed = 2166136261u;
 
+// An element whose end tag is still to come: where its start tag and its
+// name lie in the text.
+struct OpenTag {
+  int32_t start;
+  int32_t nameStart;
+  int32_t nameLength;
+};
+
 // Adds `delta` for each end-tag name that would close a start tag named
 // `name`: the name itself, and each part of it before "=", "[" or "]".
-void CountKeys(std::vector<uint32_t>& filter, const std::wstring& name, uint32_t delta) {
+void CountKeys(std::vector<uint32_t>& filter, const wchar_t* name, size_t length, uint32_t delta) {
   uint32_t h = kHashSeed;
-  for (size_t i = 0; i < name.size(); ++i) {
+  for (size_t i = 0; i < length; ++i) {
     const wchar_t c = name[i];
     if (i > 0 && (c == L'=' || c == L'[' || c == L']')) filter[h & (kFilterSize - 1)] += delta;
     h = HashStep(h, c);
@@ -208,13 +217,24 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
   int32_t parent = 0;
   int32_t depth = 0;
   int32_t first = 0;
-  std::vector<Token> stack(6);
+  std::vector<OpenTag> stack(16);
   std::vector<uint32_t> filter;  // empty until the stack first gets deep
+  Token token;
+  // The name of an open element, and as a text for the messages.
+  auto nameOf = [s](const OpenTag& tag) { return s + tag.nameStart; };
+  auto quotedName = [s](const OpenTag& tag) {
+    return Quoted(std::wstring(s + tag.nameStart, static_cast<size_t>(tag.nameLength)));
+  };
 
+  const int32_t n = static_cast<int32_t>(m_text.size());
   for (;;) {
-    if (depth == static_cast<int32_t>(stack.size())) stack.resize(stack.size() * 2 + 6);
-    Token& token = stack[static_cast<size_t>(depth)];
-    const int32_t kind = ScanToken(cursor, token);
+    if (depth == static_cast<int32_t>(stack.size())) stack.resize(stack.size() * 2);
+    // Text and white space up to the next "<" hold nothing to index.
+    if (cursor.next < n && s[cursor.next] != L'<') {
+      const wchar_t* lt = std::char_traits<wchar_t>::find(s + cursor.next, static_cast<size_t>(n - cursor.next), L'<');
+      cursor.next = lt ? static_cast<int32_t>(lt - s) : n;
+    }
+    const int32_t kind = ScanToken(cursor, token, false);
 
     if (kind == kTokenStartTag) {
       if (token.length > kMaxStartTag) {
@@ -247,8 +267,9 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
         head.prevSibling = e;
       }
       if (!(token.mark & kEmptyElement)) {
-        if (!filter.empty()) CountKeys(filter, token.text, 1);
-        ++depth;  // the token already lies in its stack slot
+        const OpenTag tag{token.start, cursor.nameStart, cursor.nameEnd - cursor.nameStart + 1};
+        stack[static_cast<size_t>(depth++)] = tag;
+        if (!filter.empty()) CountKeys(filter, nameOf(tag), static_cast<size_t>(tag.nameLength), 1);
         parent = e;
       }
     } else if (kind == kTokenEndTag) {
@@ -261,7 +282,10 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
       if (filter.empty() && depth >= kFilterDepth) {
         try {
           filter.assign(kFilterSize, 0);
-          for (int32_t d = 0; d < depth; ++d) CountKeys(filter, stack[static_cast<size_t>(d)].text, 1);
+          for (int32_t d = 0; d < depth; ++d) {
+            const OpenTag& tag = stack[static_cast<size_t>(d)];
+            CountKeys(filter, nameOf(tag), static_cast<size_t>(tag.nameLength), 1);
+          }
         } catch (const std::bad_alloc&) {
           filter.clear();  // searched the slow way then
         }
@@ -273,8 +297,8 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
         if (filter[h & (kFilterSize - 1)] == 0) k = 0;  // surely no match
       }
       while (k > 0) {
-        const std::wstring& open = stack[static_cast<size_t>(k - 1)].text;
-        if (NameMatches(name, nameLength, open.data(), open.size())) break;
+        const OpenTag& open = stack[static_cast<size_t>(k - 1)];
+        if (NameMatches(name, nameLength, nameOf(open), static_cast<size_t>(open.nameLength))) break;
         --k;
       }
       if (k == 0) {
@@ -285,20 +309,26 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
         continue;
       }
       if (depth > k) {
-        const Token& inner = stack[static_cast<size_t>(depth - 1)];
+        const OpenTag& inner = stack[static_cast<size_t>(depth - 1)];
         At(0).marks |= kNotWellFormed;
         if (m_result.empty())
           m_result = L"End tag " + Quoted(std::wstring(name, nameLength)) + L" at offset " +
                      std::to_wstring(token.start + 1) + L" does not match start tag " +
-                     Quoted(inner.text) + L" at offset " + std::to_wstring(inner.start);
+                     quotedName(inner) + L" at offset " + std::to_wstring(inner.start);
         int32_t m = parent;
         for (int32_t d = depth; d > k; --d) m = At(m).parent;
         CloseUnended(parent, depth - k, m);
         if (!filter.empty())
-          for (int32_t d = k; d < depth; ++d) CountKeys(filter, stack[static_cast<size_t>(d)].text, ~0u);
+          for (int32_t d = k; d < depth; ++d) {
+            const OpenTag& tag = stack[static_cast<size_t>(d)];
+            CountKeys(filter, nameOf(tag), static_cast<size_t>(tag.nameLength), ~0u);
+          }
         depth = k;
       }
-      if (!filter.empty()) CountKeys(filter, stack[static_cast<size_t>(k - 1)].text, ~0u);
+      if (!filter.empty()) {
+        const OpenTag& tag = stack[static_cast<size_t>(k - 1)];
+        CountKeys(filter, nameOf(tag), static_cast<size_t>(tag.nameLength), ~0u);
+      }
       ElementEntry& m = At(parent);
       m.length = token.start + token.length - m.start;
       m.tagLengths = (m.tagLengths & kMaxStartTag) | (static_cast<uint32_t>(token.length) << 22);
@@ -308,8 +338,8 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
       MarkError(token.text);
     } else if (kind == kTokenEnd) {
       if (depth > 0) {
-        const Token& inner = stack[static_cast<size_t>(depth - 1)];
-        MarkError(L"Element " + Quoted(inner.text) + L" at offset " + std::to_wstring(inner.start) +
+        const OpenTag& inner = stack[static_cast<size_t>(depth - 1)];
+        MarkError(L"Element " + quotedName(inner) + L" at offset " + std::to_wstring(inner.start) +
                   L" not ended");
         CloseUnended(parent, depth, 0);
       }

@@ -125,7 +125,9 @@ class CXmlDoc {
   std::wstring TagNameOf(int32_t element) const;
 
   // Inner operations, open for the tests and the tools.
-  static int32_t ScanToken(TextCursor& cursor, Token& token);
+  // Without copyName a start tag's name is not copied into token.text: the
+  // cursor's nameStart and nameEnd bracket it, as for an end tag.
+  static int32_t ScanToken(TextCursor& cursor, Token& token, bool copyName = true);
   static bool ReadNameToken(TextCursor& cursor);
   // True when name T (as read from the text) stands for wanted name W: W
   // begins with T and goes on with nothing or one of " =/[]".

@@ -1,6 +1,7 @@
 // CXmlDoc::ScanToken: cuts the text into tokens, one per call. Reads each
 // character once, never copies the text, never stops early: malformed or
 // unterminated markup becomes an error token with a message.
+#include <cstdint>
 #include <string>
 
 #include "xml/XmlDoc.h"
@@ -9,11 +10,20 @@ namespace {
 
 using Token = CXmlDoc::Token;
 
+// Sets of characters below 64, one bit each, so that a test is one shift.
+constexpr uint64_t Bit(wchar_t c) { return uint64_t{1} << static_cast<unsigned>(c); }
+constexpr uint64_t kSpaces = Bit(L' ') | Bit(L'\t') | Bit(L'\n') | Bit(L'\r');
+constexpr uint64_t kNameStops = kSpaces | Bit(L'/') | Bit(L'>');
+
+inline bool InSet(uint64_t set, wchar_t c) {
+  return static_cast<uint32_t>(c) < 64 && ((set >> static_cast<uint32_t>(c)) & 1) != 0;
+}
+
 // The four white-space characters of XML text.
-inline bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; }
+inline bool IsSpace(wchar_t c) { return InSet(kSpaces, c); }
 
 // Where tag names and PI targets stop: white space, "/" and ">".
-inline bool EndsName(wchar_t c) { return IsSpace(c) || c == L'/' || c == L'>'; }
+inline bool EndsName(wchar_t c) { return InSet(kNameStops, c); }
 
 // Characters that may open a start-tag name: "A"-"Z", "_", ":", above 0x60.
 inline bool StartsName(wchar_t c) {
@@ -22,8 +32,10 @@ inline bool StartsName(wchar_t c) {
 
 // Offset of the first name-ending character at or after `at`; n when none.
 inline int32_t NameEnd(const wchar_t* s, int32_t n, int32_t at) {
-  while (at < n && !EndsName(s[at])) ++at;
-  return at;
+  for (;; ++at) {
+    while (at < n && static_cast<uint32_t>(s[at]) > L'>') ++at;  // letters: never a stop
+    if (at >= n || EndsName(s[at])) return at;
+  }
 }
 
 // Result of reading a tag body: where it ended and how.
@@ -32,28 +44,36 @@ struct Stop {
   bool lessThan;
 };
 
-// Reads a start tag or error token from `at`: quoted values after "=" hide
-// ">"; an error token (stopAtLt) also ends before a "<".
-Stop ScanTagBody(const wchar_t* s, int32_t n, int32_t at, bool stopAtLt) {
-  bool waiting = false;
-  wchar_t quote = 0;
-  for (int32_t j = at; j < n; ++j) {
-    wchar_t c = s[j];
-    if (stopAtLt && c == L'<') return {j, true};
-    if (quote) {
-      if (c == quote) quote = 0;
+// Reads a start tag or error token from `at`: a value quoted after "=" (and
+// white space) hides ">"; an error token (kStopAtLt) also ends before a "<",
+// quoted or not. An "=" right after another "=" opens no value.
+template <bool kStopAtLt>
+Stop ScanTagBody(const wchar_t* s, int32_t n, int32_t at) {
+  int32_t j = at;
+  while (j < n) {
+    // Letters and most other characters lie above ">", "=" and "<".
+    while (j < n && static_cast<uint32_t>(s[j]) > L'>') ++j;
+    if (j >= n) break;
+    const wchar_t c = s[j];
+    if (kStopAtLt && c == L'<') return {j, true};
+    if (c == L'>') return {j, false};
+    if (c != L'=' || (j > 0 && s[j - 1] == L'=')) {
+      ++j;
       continue;
     }
-    if (waiting) {
-      if (IsSpace(c)) continue;
-      waiting = false;
-      if (c == L'"' || c == L'\'') {
-        quote = c;
-        continue;
+    ++j;
+    while (j < n && IsSpace(s[j])) ++j;
+    if (j < n && (s[j] == L'"' || s[j] == L'\'')) {
+      const wchar_t quote = s[j++];
+      if (kStopAtLt) {
+        for (; j < n && s[j] != quote; ++j)
+          if (s[j] == L'<') return {j, true};
+      } else if (j < n) {
+        const wchar_t* closing = std::char_traits<wchar_t>::find(s + j, static_cast<size_t>(n - j), quote);
+        j = closing ? static_cast<int32_t>(closing - s) : n;
       }
+      if (j < n) ++j;  // past the closing quote
     }
-    if (c == L'>') return {j, false};
-    if (c == L'=' && (j == 0 || s[j - 1] != L'=')) waiting = true;
   }
   return {n, false};
 }
@@ -130,7 +150,7 @@ Nested ScanNested(const wchar_t* s, int32_t n, int32_t lt, int32_t errorOffset) 
   } else if (c == L'?') {
     end = ScanTerminated(s, n, lt, 2, 0, L'?');
   } else if (StartsName(c)) {
-    end = ScanTagBody(s, n, NameEnd(s, n, i), false).at;
+    end = ScanTagBody<false>(s, n, NameEnd(s, n, i)).at;
   } else if (c == L'/') {
     end = FindGreater(s, n, NameEnd(s, n, i + 1));
   } else {
@@ -138,7 +158,7 @@ Nested ScanNested(const wchar_t* s, int32_t n, int32_t lt, int32_t errorOffset) 
     errorFrom = i;
   }
   if (filler) {
-    Stop stop = ScanTagBody(s, n, errorFrom, true);
+    Stop stop = ScanTagBody<true>(s, n, errorFrom);
     if (stop.at >= n) return {Nested::kUnterminated, n, {}};
     return {stop.lessThan ? Nested::kBroken : Nested::kClosed, stop.at,
             Incorrect(filler, errorOffset)};
@@ -149,7 +169,7 @@ Nested ScanNested(const wchar_t* s, int32_t n, int32_t lt, int32_t errorOffset) 
 
 }  // namespace
 
-int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token) {
+int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token, bool copyName) {
   const wchar_t* s = cursor.text->data();
   const int32_t n = static_cast<int32_t>(cursor.text->size());
   const int32_t start = cursor.next;
@@ -180,12 +200,17 @@ int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token) {
     const wchar_t c = s[i];
     if (StartsName(c)) {
       int32_t nameEnd = NameEnd(s, n, i);
-      Stop stop = nameEnd < n ? ScanTagBody(s, n, nameEnd, false) : Stop{n, false};
+      Stop stop = nameEnd < n ? ScanTagBody<false>(s, n, nameEnd) : Stop{n, false};
       if (stop.at >= n) {
         unterminated = L"Element tag";
       } else {
         kind = kTokenStartTag;
-        token.text.assign(s + i, static_cast<size_t>(nameEnd - i));
+        if (copyName) {
+          token.text.assign(s + i, static_cast<size_t>(nameEnd - i));
+        } else {
+          cursor.nameStart = i;
+          cursor.nameEnd = nameEnd - 1;
+        }
         int32_t slash = stop.at - 1;
         if (s[slash] == L'/' &&
             (slash == nameEnd || IsSpace(s[slash - 1]) || s[slash - 1] == L'\'' || s[slash - 1] == L'"'))
@@ -280,7 +305,7 @@ int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token) {
   }
 
   if (filler) {
-    Stop stop = ScanTagBody(s, n, errorFrom, true);
+    Stop stop = ScanTagBody<true>(s, n, errorFrom);
     if (stop.at >= n) {
       unterminated = L"tag";
     } else {

@@ -276,3 +276,73 @@ TEST(QueryHandBuilt, FirstMatchInFileOrder) {
 }
 
 }  // namespace
+
+// ---- Classifying straight from the bytes -----------------------------------
+
+namespace {
+
+// ClassifyBytes gives for `bytes` the records, sections and entries, and the
+// lookups, that ClassifyLines gives for the lines SplitLines cuts from them.
+void ExpectClassifiedAlike(const std::string& bytes) {
+  std::vector<std::wstring> fileLines;
+  CFileIni::SplitLines(bytes, fileLines);
+  CFileIni want;
+  want.ClassifyLines(fileLines);
+  CFileIni got;
+  got.ClassifyBytes(bytes);
+
+  std::vector<Rec> records;
+  for (const CLinea& r : want.lines)
+    records.push_back({r.kind, r.indent, r.text, r.spaceBeforeEquals, r.spaceAfterEquals, r.section, r.entry});
+  ExpectLines(got, records);
+  std::vector<Sec> sections;
+  for (const CFileIni::Sezione& section : want.sections) {
+    sections.push_back({section.name, {}});
+    for (const CFileIni::Entry& e : section.entries) sections.back().entries.emplace_back(e.key, e.value);
+  }
+  ExpectSections(got, sections);
+  for (size_t s = 0; s < got.sections.size(); ++s) {
+    ASSERT_EQ(got.FindSection(got.sections[s].name), want.FindSection(got.sections[s].name));
+    for (size_t e = 0; e < got.sections[s].entries.size(); ++e)
+      ASSERT_EQ(got.FindKey(static_cast<int>(s), got.sections[s].entries[e].key),
+                want.FindKey(static_cast<int>(s), got.sections[s].entries[e].key));
+  }
+}
+
+}  // namespace
+
+// ClassifyBytes (what Load does) gives the model the lines give, whatever the
+// bytes: lone CR and LF, zero and high bytes, broken and repeated headers
+// among a section's keys (more keys than its look-ahead counted), keys that
+// are no keys, a file ending in CR LF or in a lone CR.
+TEST(ClassifyBytes, SameModelAsTheLines) {
+  const std::string kFiles[] = {
+      "",
+      "\r\n",
+      "[S]",
+      "[S]\r\nk=v\r\nx = y \r\n",
+      std::string("  [S\xE9] trailer\r\n\tk") + '\0' + "=\xFF\x80\r\n\xEF\xBB\xBF=bom\r",
+      "[S]\r\nk=1\r\n[broken\r\nj=2\r\nm=3\r\n[s]\r\nlost=1\r\n[T]\r\nk=1\r\nK=2\r\n",
+      "orphan=1\r\n; note\r\n[A]\r\n=v\r\n[x=1\r\n;y=2\r\nno equals\r\n a\rb=c\nd\r\n[[B]]];c\r\n[ B ]\r\n",
+      "[A]\n k=1\n[B]\r\nk=2\r\r\n\n[C]\r\n",
+  };
+  for (const std::string& bytes : kFiles) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    ExpectClassifiedAlike(bytes);
+  }
+}
+
+// A large generated file with every kind of line, so that sections reserve
+// from their look-ahead and the table is sized once for all lines.
+TEST(ClassifyBytes, SameModelForALargeMixedFile) {
+  std::string bytes;
+  for (int s = 0; s < 2000; ++s) {
+    bytes += "; section " + std::to_string(s) + "\r\n[Sec" + std::to_string(s % 1500) + "]\r\n";
+    for (int k = 0; k < s % 13; ++k) {
+      bytes += (k % 4 ? "key" : "  KEY ") + std::to_string(k % 9) + " = " + std::to_string(s * k) + "\r\n";
+      if (k == 5) bytes += "[unclosed\r\n";
+    }
+    bytes += "\r\n";
+  }
+  ExpectClassifiedAlike(bytes);
+}
