@@ -174,9 +174,18 @@ void CFileIni::StartClassifying(size_t lineCount, size_t names) {
   sections.clear();
   indexedSections = 0;
   indexedEntries.clear();
+  // The records and the table of a large file are asked for large pages
+  // before their first touch: a fault per small page is most of the cost of
+  // filling fresh memory.
   lines.reserve(lineCount);
+  platform::PreferLargePages(lines.data(), lines.capacity() * sizeof(CLinea));
   size_t slots = 16;
   while (slots < 2 * (names + 1)) slots *= 2;  // at most half full
+  if (index.capacity() < slots) {
+    std::vector<Slot>().swap(index);
+    index.reserve(slots);
+    platform::PreferLargePages(index.data(), index.capacity() * sizeof(Slot));
+  }
   index.assign(slots, Slot{0, -1, -1});
   indexUsed = 0;
 }

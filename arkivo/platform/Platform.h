@@ -57,9 +57,21 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes);
 // the system cannot keep writers out, a change seen during the read).
 bool ReadFileExclusive(const std::wstring& path, std::string& bytes);
 
+// The largest and the smallest piece WriteFileReplacing asks its source for.
+constexpr size_t kWritePiece = 1024 * 1024;
+constexpr size_t kMinWritePiece = 16;
+// The piece for a file of about `expectedBytes`: that size, kept within the
+// two bounds.
+inline size_t WritePieceFor(size_t expectedBytes) {
+  return expectedBytes < kMinWritePiece ? kMinWritePiece
+         : expectedBytes > kWritePiece  ? kWritePiece
+                                        : expectedBytes;
+}
+
 // Gives a file's bytes piece by piece: fills at most `room` bytes of
 // `buffer` and returns how many; 0 once every byte was given. `room` is
-// always kWritePiece, so a piece can always take a whole UTF-8 character.
+// between kMinWritePiece and kWritePiece, so a piece can always take a whole
+// UTF-8 character.
 // It must not throw.
 using ByteSource = std::function<size_t(char* buffer, size_t room)>;
 
@@ -70,7 +82,10 @@ using ByteSource = std::function<size_t(char* buffer, size_t room)>;
 // attributes or permission bits (on POSIX also its owner and group where
 // allowed); refuses a read-only target on Windows. False on any failure (the
 // target is then untouched, the new file removed); LastErrorText() tells why.
-bool WriteFileReplacing(const std::wstring& path, const ByteSource& source);
+// `expectedBytes` sizes the pieces (a small file needs no large buffer); a
+// wrong guess costs only more or fewer pieces.
+bool WriteFileReplacing(const std::wstring& path, const ByteSource& source,
+                        size_t expectedBytes = kWritePiece);
 inline bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
   size_t at = 0;
   return WriteFileReplacing(path, [&bytes, &at](char* buffer, size_t room) {
@@ -78,11 +93,14 @@ inline bool WriteFileReplacing(const std::wstring& path, const std::string& byte
     std::memcpy(buffer, bytes.data() + at, n);
     at += n;
     return n;
-  });
+  }, bytes.size());
 }
 
-// The size of the pieces WriteFileReplacing asks its source for.
-constexpr size_t kWritePiece = 1024 * 1024;
+// Asks the system to back a large buffer that is not yet touched with large
+// pages, so that first touching it costs a few faults instead of one per
+// small page. Does nothing for buffers smaller than a few large pages and
+// where the system offers no such advice; never fails.
+void PreferLargePages(void* data, size_t bytes);
 
 // The system's message for the last failed call of this seam, cut before its
 // first carriage return or line feed.

@@ -7,15 +7,18 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include "platform/XcopyCommand.h"
 #include "platform/XcopyEngine.h"
@@ -80,6 +83,8 @@ bool ReadAll(int fd, std::string& bytes) {
     errno = EFBIG;
     return Fail();
   }
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  PreferLargePages(&bytes[0], bytes.capacity());
   bytes.resize(static_cast<size_t>(st.st_size));
   size_t done = 0;
   while (done < bytes.size()) {
@@ -238,8 +243,10 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   return true;
 }
 
-bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
-  std::vector<char> piece(kWritePiece);
+bool WriteFileReplacing(const std::wstring& path, const ByteSource& source, size_t expectedBytes) {
+  // Not cleared: the source fills what is written.
+  const size_t room = WritePieceFor(expectedBytes);
+  std::unique_ptr<char[]> piece(new char[room]);
   const std::string target = NativePath(path);
   // One fixed name beside the target: a save after a killed one replaces
   // the leftover instead of adding another file.
@@ -267,11 +274,11 @@ bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
     if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
     ok = ::fchmod(fd, st.st_mode & 07777) == 0 || Fail();
   }
-  for (size_t size = ok ? source(piece.data(), piece.size()) : 0; size != 0;
-       size = ok ? source(piece.data(), piece.size()) : 0) {
+  for (size_t size = ok ? source(piece.get(), room) : 0; size != 0;
+       size = ok ? source(piece.get(), room) : 0) {
     size_t done = 0;
     while (ok && done < size) {
-      ssize_t n = ::write(fd, piece.data() + done, size - done);
+      ssize_t n = ::write(fd, piece.get() + done, size - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         if (n == 0) errno = ENOSPC;
@@ -298,6 +305,16 @@ bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
     ::close(dir);
   }
   return true;
+}
+
+void PreferLargePages(void* data, size_t bytes) {
+  // Below a few large pages the advice would cost more than it saves.
+  constexpr uintptr_t kLargePage = 2 * 1024 * 1024;
+  if (bytes < 4 * kLargePage) return;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t end = (start + bytes) & ~(kLargePage - 1);
+  if (end > first) (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 std::wstring LastErrorText() {

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/XcopyCommand.h"
 
@@ -162,8 +163,10 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   return ok;
 }
 
-bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
-  std::vector<char> piece(kWritePiece);
+bool WriteFileReplacing(const std::wstring& path, const ByteSource& source, size_t expectedBytes) {
+  // Not cleared: the source fills what is written.
+  const size_t room = WritePieceFor(expectedBytes);
+  std::unique_ptr<char[]> piece(new char[room]);
   // A folder is never replaced by a file (Wine's ReplaceFileW would do it).
   DWORD existing = GetFileAttributesW(path.c_str());
   if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -184,12 +187,12 @@ bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
   if (file == INVALID_HANDLE_VALUE) return Fail();
 
   bool ok = true;
-  for (size_t size = source(piece.data(), piece.size()); ok && size != 0;
-       size = ok ? source(piece.data(), piece.size()) : 0) {
+  for (size_t size = source(piece.get(), room); ok && size != 0;
+       size = ok ? source(piece.get(), room) : 0) {
     size_t done = 0;
     while (ok && done < size) {
       DWORD written = 0;
-      if (!WriteFile(file, piece.data() + done, static_cast<DWORD>(size - done), &written, nullptr) ||
+      if (!WriteFile(file, piece.get() + done, static_cast<DWORD>(size - done), &written, nullptr) ||
           written == 0) {
         ok = Fail();
       } else {
@@ -218,6 +221,9 @@ bool WriteFileReplacing(const std::wstring& path, const ByteSource& source) {
   }
   return ok;
 }
+
+// Large pages need a privilege a backup tool should not ask for.
+void PreferLargePages(void*, size_t) {}
 
 std::wstring LastErrorText() {
   wchar_t* message = nullptr;

@@ -47,7 +47,12 @@ bool CXmlDoc::LoadText(const std::wstring& path) {
       m_result = kTooLarge;
       return false;
     }
-    std::wstring decoded(size, L'\0');
+    // A large text is asked for large pages before its first touch: a fault
+    // per small page is most of the cost of filling a fresh buffer.
+    std::wstring decoded;
+    decoded.reserve(size);
+    platform::PreferLargePages(&decoded[0], decoded.capacity() * sizeof(wchar_t));
+    decoded.resize(size);
     const size_t count = size == 0 ? 0 : Utf8ToWide(bytes.data(), size, &decoded[0]);
     decoded.resize(count);
     m_text.swap(decoded);
@@ -66,13 +71,16 @@ bool CXmlDoc::SaveText(const std::wstring& path) {
     // and always has room for the longest one.
     const size_t chars = m_text.size();
     size_t at = 0, bytes = 0;
+    // The pieces are sized for the usual text, up to 3 bytes a unit; a
+    // longer encoding only takes another piece.
+    const size_t expected = chars < platform::kWritePiece / 3 ? chars * 3 + 4 : platform::kWritePiece;
     const bool written = platform::WriteFileReplacing(path, [&](char* buffer, size_t room) {
       size_t used = 0;
       const size_t n = WideToUtf8(m_text.data() + at, chars - at, buffer, room, &used);
       at += used;
       bytes += n;
       return n;
-    });
+    }, expected);
     if (!written) {
       m_result = platform::LastErrorText();
       return false;
