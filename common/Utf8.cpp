@@ -265,3 +265,10 @@ std::string WideToUtf8(const std::wstring& text) {
   if (!bytes.empty()) WideToUtf8(text.data(), text.size(), &bytes[0], bytes.size());
   return bytes;
 }
+
+std::string PosixPathBytes(const std::wstring& path) {
+  std::string bytes = WideToUtf8(path);
+  for (char& c : bytes)
+    if (c == '\\') c = '/';
+  return bytes;
+}

@@ -35,3 +35,7 @@ size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room,
 // Whole texts, by the same rules: bytes to text, text to bytes.
 std::wstring Utf8ToWide(const std::string& bytes);
 std::string WideToUtf8(const std::wstring& text);
+
+// A path text as the bytes of a POSIX path: encoded as above, every
+// backslash a "/". The one conversion of the Linux stand-ins' paths.
+std::string PosixPathBytes(const std::wstring& path);

@@ -42,20 +42,10 @@ bool Fail() {
   return false;
 }
 
-// A UTF-16 text as UTF-8. The characters that stand for bytes that were not
-// UTF-8 (see common/Utf8.h) become those bytes again.
-std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
-
 // Bytes (UTF-8, or not) as a UTF-16 text, without loss.
 std::wstring Widen(const std::string& bytes) { return Utf8ToWide(bytes); }
 
-// A path text as a native path: UTF-8 with "/" separators.
-std::string NativePath(const std::wstring& path) {
-  std::string native = Narrow(path);
-  for (char& c : native)
-    if (c == '\\') c = '/';
-  return native;
-}
+std::string NativePath(const std::wstring& path) { return PosixPathBytes(path); }
 
 // Windows file names cannot hold a double quote; such a path never exists.
 bool HoldsQuote(const std::wstring& path) { return path.find(L'"') != std::wstring::npos; }

@@ -18,13 +18,7 @@ namespace logio {
 
 namespace {
 
-// A path text as a native path: UTF-8 with "/" separators.
-std::string NativePath(const std::wstring& path) {
-  std::string out = WideToUtf8(path);
-  for (char& c : out)
-    if (c == '\\') c = '/';
-  return out;
-}
+std::string NativePath(const std::wstring& path) { return PosixPathBytes(path); }
 
 tm LocalNow() {
   time_t now = time(nullptr);

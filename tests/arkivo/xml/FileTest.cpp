@@ -159,6 +159,14 @@ TEST(Utf8, RoundTripOfRandomBytes) {
   }
 }
 
+TEST(Utf8, PosixPathBytes) {
+  // Separators become "/"; a byte that was not UTF-8 comes back as itself.
+  const std::wstring path = std::wstring(L"C:\\data\\caf") + static_cast<wchar_t>(0xDCE9) + L"\\x.ini";
+  EXPECT_EQ(PosixPathBytes(path), "C:/data/caf\xE9/x.ini");
+  EXPECT_EQ(PosixPathBytes(Utf8ToWide(std::string("/a/caf\xC3\xA9"))), "/a/caf\xC3\xA9");
+  EXPECT_EQ(PosixPathBytes(L""), "");
+}
+
 TEST(Utf8, RoundTripOfValidText) {
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
