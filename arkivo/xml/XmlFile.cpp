@@ -19,7 +19,7 @@ const wchar_t kNoMemoryToWrite[] = L"Not enough memory to write the file";
 
 // The result text for the exception being handled: a size past what a
 // string can hold is a file too large; anything else is memory running out.
-std::wstring ExceptionText(const wchar_t* noMemory) {
+const wchar_t* ExceptionText(const wchar_t* noMemory) {
   try {
     throw;
   } catch (const std::length_error&) {
@@ -33,27 +33,53 @@ std::wstring ExceptionText(const wchar_t* noMemory) {
 
 bool CXmlDoc::LoadText(const std::wstring& path) {
   try {
-    std::string bytes;
-    if (!platform::ReadFileBytes(path, bytes)) {
-      m_result = platform::LastErrorText();
+    // The file comes in pieces, each decoded straight into the text as it
+    // comes: no copy of the whole file is ever held beside the text.
+    XmlText decoded;
+    Utf8Pieces pieces;
+    size_t count = 0;  // units decoded so far
+    unsigned long long size = 0;
+    const wchar_t* refusal = nullptr;  // why a sink stopped the read
+    const auto sized = [&](unsigned long long bytes) {
+      size = bytes;
+      // Each unit takes at least one byte, so a file no larger than the
+      // limit always fits a text of one unit a byte, sized once. A large
+      // text is asked for large pages before its first touch: a fault per
+      // small page is most of the cost of filling a fresh buffer.
+      if (bytes > TextLengthLimit()) return true;  // counted piece by piece below
+      try {
+        decoded.reserve(static_cast<size_t>(bytes));
+        platform::PreferLargePages(&decoded[0], decoded.capacity() * sizeof(XmlChar));
+        decoded.resize(static_cast<size_t>(bytes));
+      } catch (const std::exception&) {
+        refusal = ExceptionText(kNoMemoryToRead);
+        return false;
+      }
+      return true;
+    };
+    const auto take = [&](const char* piece, size_t bytes, bool last) {
+      if (decoded.size() - count < pieces.heldCount + bytes) {
+        // Only a file past the limit: the text grows by what the piece gives.
+        Utf8Pieces probe = pieces;
+        const size_t units = Utf8PieceToUtf16(probe, piece, bytes, last, nullptr);
+        if (units > TextLengthLimit() - count) {
+          refusal = kTooLarge;
+          return false;
+        }
+        try {
+          decoded.resize(count + units);
+        } catch (const std::exception&) {
+          refusal = ExceptionText(kNoMemoryToRead);
+          return false;
+        }
+      }
+      count += Utf8PieceToUtf16(pieces, piece, bytes, last, &decoded[0] + count);
+      return true;
+    };
+    if (!platform::ReadFilePieces(path, sized, take)) {
+      m_result = refusal ? refusal : platform::LastErrorText();
       return false;
     }
-    // The file is read in one piece and decoded straight from that buffer,
-    // in one pass, into a text with room for the most units the bytes can
-    // give. Each unit takes at least one byte, so a file no larger than the
-    // limit always fits; a larger one is counted before anything is allocated.
-    const size_t size = bytes.size();
-    if (size > TextLengthLimit() && Utf8ToWide(bytes.data(), size, nullptr) > TextLengthLimit()) {
-      m_result = kTooLarge;
-      return false;
-    }
-    // A large text is asked for large pages before its first touch: a fault
-    // per small page is most of the cost of filling a fresh buffer.
-    std::wstring decoded;
-    decoded.reserve(size);
-    platform::PreferLargePages(&decoded[0], decoded.capacity() * sizeof(wchar_t));
-    decoded.resize(size);
-    const size_t count = size == 0 ? 0 : Utf8ToWide(bytes.data(), size, &decoded[0]);
     decoded.resize(count);
     m_text.swap(decoded);
     m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(count) + L" wide chars";
@@ -76,7 +102,7 @@ bool CXmlDoc::SaveText(const std::wstring& path) {
     const size_t expected = chars < platform::kWritePiece / 3 ? chars * 3 + 4 : platform::kWritePiece;
     const bool written = platform::WriteFileReplacing(path, [&](char* buffer, size_t room) {
       size_t used = 0;
-      const size_t n = WideToUtf8(m_text.data() + at, chars - at, buffer, room, &used);
+      const size_t n = Utf16ToUtf8(m_text.data() + at, chars - at, buffer, room, &used);
       at += used;
       bytes += n;
       return n;
