@@ -17,6 +17,9 @@ const wchar_t kTooLarge[] = L"File too large";
 const wchar_t kNoMemoryToRead[] = L"Not enough memory to read the file";
 const wchar_t kNoMemoryToWrite[] = L"Not enough memory to write the file";
 
+// Bytes decoded at a time while loading.
+constexpr size_t kDecodeStep = 8192;
+
 // The result text for the exception being handled: a size past what a
 // string can hold is a file too large; anything else is memory running out.
 const wchar_t* ExceptionText(const wchar_t* noMemory) {
@@ -33,24 +36,27 @@ const wchar_t* ExceptionText(const wchar_t* noMemory) {
 
 bool CXmlDoc::LoadText(const std::wstring& path) {
   try {
-    // The file comes in pieces, each decoded straight into the text as it
-    // comes: no copy of the whole file is ever held beside the text.
+    // The file comes in pieces, each decoded as it comes: no copy of the
+    // whole file is ever held beside the text. A piece is decoded a few
+    // thousand bytes at a time into a small buffer that stays in the cache
+    // and appended from there, so the text is written once, never first
+    // filled with zeros.
     XmlText decoded;
     Utf8Pieces pieces;
-    size_t count = 0;  // units decoded so far
+    XmlChar units[kDecodeStep + 4];  // a step's bytes and the at most 3 held back
     unsigned long long size = 0;
     const wchar_t* refusal = nullptr;  // why a sink stopped the read
     const auto sized = [&](unsigned long long bytes) {
       size = bytes;
       // Each unit takes at least one byte, so a file no larger than the
-      // limit always fits a text of one unit a byte, sized once. A large
+      // limit always fits a text of one unit a byte, reserved once. A large
       // text is asked for large pages before its first touch: a fault per
-      // small page is most of the cost of filling a fresh buffer.
-      if (bytes > TextLengthLimit()) return true;  // counted piece by piece below
+      // small page is most of the cost of filling a fresh buffer. A file
+      // past the limit is counted as it comes.
+      if (bytes > TextLengthLimit()) return true;
       try {
         decoded.reserve(static_cast<size_t>(bytes));
         platform::PreferLargePages(&decoded[0], decoded.capacity() * sizeof(XmlChar));
-        decoded.resize(static_cast<size_t>(bytes));
       } catch (const std::exception&) {
         refusal = ExceptionText(kNoMemoryToRead);
         return false;
@@ -58,31 +64,31 @@ bool CXmlDoc::LoadText(const std::wstring& path) {
       return true;
     };
     const auto take = [&](const char* piece, size_t bytes, bool last) {
-      if (decoded.size() - count < pieces.heldCount + bytes) {
-        // Only a file past the limit: the text grows by what the piece gives.
-        Utf8Pieces probe = pieces;
-        const size_t units = Utf8PieceToUtf16(probe, piece, bytes, last, nullptr);
-        if (units > TextLengthLimit() - count) {
+      size_t at = 0;
+      do {
+        const size_t step = bytes - at < kDecodeStep ? bytes - at : kDecodeStep;
+        const size_t n = Utf8PieceToUtf16(pieces, piece + at, step, last && at + step == bytes, units);
+        at += step;
+        if (n > TextLengthLimit() - decoded.size()) {
           refusal = kTooLarge;
           return false;
         }
         try {
-          decoded.resize(count + units);
+          decoded.append(units, n);
         } catch (const std::exception&) {
           refusal = ExceptionText(kNoMemoryToRead);
           return false;
         }
-      }
-      count += Utf8PieceToUtf16(pieces, piece, bytes, last, &decoded[0] + count);
+      } while (at < bytes);
       return true;
     };
     if (!platform::ReadFilePieces(path, sized, take)) {
       m_result = refusal ? refusal : platform::LastErrorText();
       return false;
     }
-    decoded.resize(count);
     m_text.swap(decoded);
-    m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(count) + L" wide chars";
+    m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(m_text.size()) +
+               L" wide chars";
     return true;
   } catch (const std::exception&) {
     m_result = ExceptionText(kNoMemoryToRead);
