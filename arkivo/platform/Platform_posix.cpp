@@ -19,7 +19,6 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <new>
 
 #include "platform/ReadPieces.h"
 #include "platform/XcopyCommand.h"
@@ -184,13 +183,10 @@ bool ReadFilePieces(const std::wstring& path, const SizeSink& sized, const Piece
   bool ok = ::fstat(fd, &st) == 0 || Fail();
   const unsigned long long size = ok ? static_cast<unsigned long long>(st.st_size) : 0;
   ok = ok && sized(size);
-  std::unique_ptr<char[]> buffer;
-  if (ok) {
-    buffer.reset(new (std::nothrow) char[(size < kReadPiece ? size : kReadPiece) + 1]);
-    if (!buffer) {
-      errno = ENOMEM;
-      ok = Fail();
-    }
+  std::unique_ptr<char[]> buffer = ok ? PieceBuffer(size) : nullptr;
+  if (ok && !buffer) {
+    errno = ENOMEM;
+    ok = Fail();
   }
   if (ok) {
     auto readSome = [fd](char* to, size_t count) -> long long {

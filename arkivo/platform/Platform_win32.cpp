@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 #include "platform/ReadPieces.h"
 #include "platform/XcopyCommand.h"
@@ -164,13 +163,10 @@ bool ReadFilePieces(const std::wstring& path, const SizeSink& sized, const Piece
   bool ok = GetFileSizeEx(file, &length) || Fail();
   const unsigned long long size = ok ? static_cast<unsigned long long>(length.QuadPart) : 0;
   ok = ok && sized(size);
-  std::unique_ptr<char[]> buffer;
-  if (ok) {
-    buffer.reset(new (std::nothrow) char[(size < kReadPiece ? size : kReadPiece) + 1]);
-    if (!buffer) {
-      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      ok = Fail();
-    }
+  std::unique_ptr<char[]> buffer = ok ? PieceBuffer(size) : nullptr;
+  if (ok && !buffer) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    ok = Fail();
   }
   if (ok) {
     // One ReadFile a piece: a piece is never near DWORD's limit.

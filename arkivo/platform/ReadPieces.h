@@ -3,12 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
 
 #include "platform/Platform.h"
 
 namespace platform {
 
 enum class PieceRead { kDone, kReadFailed, kSizeChanged, kStopped };
+
+// The buffer ReadInPieces needs for a file of `size` bytes; empty when
+// memory runs out.
+inline std::unique_ptr<char[]> PieceBuffer(unsigned long long size) {
+  return std::unique_ptr<char[]>(new (std::nothrow) char[(size < kReadPiece ? size : kReadPiece) + 1]);
+}
 
 // Reads the `size` bytes of an open file into `buffer` (room for
 // min(size, kReadPiece) + 1 bytes) and hands them to `take` piece by piece.
