@@ -79,8 +79,10 @@ class CXmlDoc {
   CXmlDoc& operator=(const CXmlDoc&) = delete;
 
   // Files: UTF-8, no byte-order mark handling. Neither parses nor touches
-  // the index or the position. LoadText: false when the file cannot be read
-  // (text unchanged, the system's error in the result text). SaveText writes
+  // the index or the position. LoadText reads the file piece by piece and
+  // decodes each piece as it comes; false when the file cannot be read or
+  // changes size while it is read (text unchanged, the system's error in the
+  // result text), and "File too large" past TextLengthLimit(). SaveText writes
   // a file beside the target and replaces the target only once every byte is
   // written, so a failed save leaves an existing file as it was.
   bool LoadText(const std::wstring& path);
