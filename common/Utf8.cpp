@@ -66,8 +66,10 @@ inline bool CutShort(const unsigned char* in, size_t left) {
   return left < 3 || IsContinuation(in[2]);
 }
 
-// Copies bytes below 0x80 from `in` to `out` (when writing) while whole
-// blocks of them stand there; returns how many it took.
+// Copies bytes below 0x80 from `in` to `out` (when writing) while they
+// stand there, in blocks; returns how many it took. A block that holds other
+// bytes gives its leading ASCII ones, so that text with a letter here and
+// there is not restarted byte by byte.
 template <bool kWrite, typename Unit>
 inline size_t AsciiRun(const unsigned char* in, size_t left, Unit* out) {
   size_t at = 0;
@@ -75,7 +77,13 @@ inline size_t AsciiRun(const unsigned char* in, size_t left, Unit* out) {
   const __m128i zero = _mm_setzero_si128();
   while (left - at >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
-    if (_mm_movemask_epi8(v) != 0) break;
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    if (high != 0) {
+      const size_t ascii = static_cast<size_t>(__builtin_ctz(high));
+      if (kWrite)
+        for (size_t k = 0; k < ascii; ++k) out[at + k] = static_cast<Unit>(in[at + k]);
+      return at + ascii;
+    }
     if (kWrite) {
       const __m128i lo = _mm_unpacklo_epi8(v, zero);
       const __m128i hi = _mm_unpackhi_epi8(v, zero);
