@@ -30,17 +30,17 @@ std::wstring MakeDocument(int records) {
   return text;
 }
 
-const std::wstring& LargeDocument() {
-  static const std::wstring text = MakeDocument(120000);  // about 30 million characters
+const XmlText& LargeDocument() {
+  static const XmlText text = XmlTextOf(MakeDocument(120000));  // about 30 million characters
   return text;
 }
 
-const std::wstring& SmallDocument() {
-  static const std::wstring text = MakeDocument(8);
+const XmlText& SmallDocument() {
+  static const XmlText text = XmlTextOf(MakeDocument(8));
   return text;
 }
 
-void Parse(benchmark::State& state, const std::wstring& text) {
+void Parse(benchmark::State& state, const XmlText& text) {
   CXmlDoc doc;
   doc.SetText(text);
   for (auto _ : state) {
@@ -60,10 +60,10 @@ void BM_ParseSmall(benchmark::State& state) { Parse(state, SmallDocument()); }
 
 // The first parse of a fresh document also allocates the index.
 void BM_ParseLargeFresh(benchmark::State& state) {
-  const std::wstring& text = LargeDocument();
+  const XmlText& text = LargeDocument();
   for (auto _ : state) {
     state.PauseTiming();
-    std::wstring copy = text;  // not the parser's cost
+    XmlText copy = text;  // not the parser's cost
     state.ResumeTiming();
     CXmlDoc doc;
     doc.SetText(std::move(copy));
@@ -72,9 +72,9 @@ void BM_ParseLargeFresh(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-std::string Utf8Of(const std::wstring& text) {
-  std::string bytes(WideToUtf8(text.data(), text.size(), nullptr, 0), '\0');
-  WideToUtf8(text.data(), text.size(), &bytes[0], bytes.size());
+std::string Utf8Of(const XmlText& text) {
+  std::string bytes(Utf16ToUtf8(text.data(), text.size(), nullptr, 0), '\0');
+  Utf16ToUtf8(text.data(), text.size(), &bytes[0], bytes.size());
   return bytes;
 }
 
@@ -108,26 +108,35 @@ void BM_EditNearStart(benchmark::State& state) {
   state.counters["elements"] = doc.EntryCount() - 1;
 }
 
-void BM_Utf8Decode(benchmark::State& state) {
+// The converters on the large document, to the document's 16-bit units
+// and (for paths and arguments) to wchar_t.
+template <typename Unit, size_t (*kDecode)(const char*, size_t, Unit*)>
+void Utf8Decode(benchmark::State& state) {
   const std::string bytes = Utf8Of(LargeDocument());
-  std::wstring text(bytes.size(), L'\0');  // room for the most units the bytes can give
+  std::basic_string<Unit> text(bytes.size(), Unit());  // room for the most units the bytes can give
   for (auto _ : state) {
-    size_t n = Utf8ToWide(bytes.data(), bytes.size(), &text[0]);
+    size_t n = kDecode(bytes.data(), bytes.size(), &text[0]);
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 
-void BM_Utf8Encode(benchmark::State& state) {
-  const std::wstring& text = LargeDocument();
+template <typename Unit, size_t (*kEncode)(const Unit*, size_t, char*, size_t, size_t*)>
+void Utf8Encode(benchmark::State& state) {
+  const std::basic_string<Unit> text(LargeDocument().begin(), LargeDocument().end());
   std::string bytes(text.size() * 3 + 1, '\0');
   for (auto _ : state) {
-    size_t n = WideToUtf8(text.data(), text.size(), nullptr, 0);
-    WideToUtf8(text.data(), text.size(), &bytes[0], n);
+    size_t n = kEncode(text.data(), text.size(), nullptr, 0, nullptr);
+    kEncode(text.data(), text.size(), &bytes[0], n, nullptr);
     benchmark::DoNotOptimize(n);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
+
+void BM_Utf8Decode(benchmark::State& state) { Utf8Decode<XmlChar, Utf8ToUtf16>(state); }
+void BM_Utf8Encode(benchmark::State& state) { Utf8Encode<XmlChar, Utf16ToUtf8>(state); }
+void BM_Utf8DecodeWide(benchmark::State& state) { Utf8Decode<wchar_t, Utf8ToWide>(state); }
+void BM_Utf8EncodeWide(benchmark::State& state) { Utf8Encode<wchar_t, WideToUtf8>(state); }
 
 }  // namespace
 
@@ -138,4 +147,6 @@ BENCHMARK(BM_LoadParseEditSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditNearStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8Encode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8DecodeWide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8EncodeWide)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -48,21 +48,47 @@ inline size_t ValidSequence(const unsigned char* in, size_t left, unsigned& valu
   return 4;
 }
 
-// Copies bytes below 0x80 from `in` to `out` (when writing) while whole
-// blocks of them stand there; returns how many it took.
-template <bool kWrite>
-inline size_t AsciiRun(const unsigned char* in, size_t left, wchar_t* out) {
+// True when the bytes at `in` (at most `left`) are the start of a valid
+// sequence that only lacks its last bytes: more bytes could still finish it.
+inline bool CutShort(const unsigned char* in, size_t left) {
+  const unsigned lead = in[0];
+  if (lead < 0xC2 || lead > 0xF4) return false;
+  const size_t need = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (left >= need) return false;
+  if (left >= 2) {
+    unsigned low = 0x80, high = 0xBF;
+    if (lead == 0xE0) low = 0xA0;
+    else if (lead == 0xED) high = 0x9F;
+    else if (lead == 0xF0) low = 0x90;
+    else if (lead == 0xF4) high = 0x8F;
+    if (in[1] < low || in[1] > high) return false;
+  }
+  return left < 3 || IsContinuation(in[2]);
+}
+
+// Copies bytes below 0x80 from `in` to `out` (when writing) while they
+// stand there, in blocks; returns how many it took. A block that holds other
+// bytes gives its leading ASCII ones, so that text with a letter here and
+// there is not restarted byte by byte.
+template <bool kWrite, typename Unit>
+inline size_t AsciiRun(const unsigned char* in, size_t left, Unit* out) {
   size_t at = 0;
 #ifdef UTF8_SSE2
   const __m128i zero = _mm_setzero_si128();
   while (left - at >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
-    if (_mm_movemask_epi8(v) != 0) break;
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    if (high != 0) {
+      const size_t ascii = static_cast<size_t>(__builtin_ctz(high));
+      if (kWrite)
+        for (size_t k = 0; k < ascii; ++k) out[at + k] = static_cast<Unit>(in[at + k]);
+      return at + ascii;
+    }
     if (kWrite) {
       const __m128i lo = _mm_unpacklo_epi8(v, zero);
       const __m128i hi = _mm_unpackhi_epi8(v, zero);
       __m128i* o = reinterpret_cast<__m128i*>(out + at);
-      if (sizeof(wchar_t) == 2) {
+      if (sizeof(Unit) == 2) {
         _mm_storeu_si128(o, lo);
         _mm_storeu_si128(o + 1, hi);
       } else {
@@ -80,14 +106,33 @@ inline size_t AsciiRun(const unsigned char* in, size_t left, wchar_t* out) {
     std::memcpy(&word, in + at, 8);
     if (word & 0x8080808080808080ULL) break;
     if (kWrite)
-      for (int k = 0; k < 8; ++k) out[at + k] = static_cast<wchar_t>(in[at + k]);
+      for (int k = 0; k < 8; ++k) out[at + k] = static_cast<Unit>(in[at + k]);
     at += 8;
   }
   return at;
 }
 
-template <bool kWrite>
-size_t Decode(const unsigned char* in, size_t count, wchar_t* out) {
+// Writes the units of one decoded step at out[0] (when writing); returns
+// their number.
+template <bool kWrite, typename Unit>
+inline size_t PutUnits(unsigned value, Unit* out) {
+  if (value < 0x10000) {
+    if (kWrite) out[0] = static_cast<Unit>(value);
+    return 1;
+  }
+  if (kWrite) {
+    out[0] = static_cast<Unit>(0xD800 | ((value - 0x10000) >> 10));
+    out[1] = static_cast<Unit>(0xDC00 | (value & 0x3FF));
+  }
+  return 2;
+}
+
+// Decodes the `count` bytes at `in`; returns the units. Unless `last`, stops
+// before a sequence cut short by the end of the bytes; `consumed` gets the
+// bytes decoded.
+template <bool kWrite, typename Unit>
+size_t Decode(const unsigned char* in, size_t count, Unit* out, bool last = true,
+              size_t* consumed = nullptr) {
   size_t at = 0, n = 0;
   while (at < count) {
     const unsigned char c = in[at];
@@ -99,7 +144,7 @@ size_t Decode(const unsigned char* in, size_t count, wchar_t* out) {
         n += run;
         continue;
       }
-      if (kWrite) out[n] = static_cast<wchar_t>(c);
+      if (kWrite) out[n] = static_cast<Unit>(c);
       ++n;
       ++at;
       continue;
@@ -107,32 +152,52 @@ size_t Decode(const unsigned char* in, size_t count, wchar_t* out) {
     unsigned value;
     const size_t length = ValidSequence(in + at, count - at, value);
     if (length == 0) {
-      if (kWrite) out[n] = static_cast<wchar_t>(kEscapeBase + c);
-      ++n;
+      if (!last && CutShort(in + at, count - at)) break;  // the next piece finishes it
+      n += PutUnits<kWrite>(kEscapeBase + c, kWrite ? out + n : nullptr);
       ++at;
-    } else if (value < 0x10000) {
-      if (kWrite) out[n] = static_cast<wchar_t>(value);
-      ++n;
-      at += length;
     } else {
-      if (kWrite) {
-        out[n] = static_cast<wchar_t>(0xD800 | ((value - 0x10000) >> 10));
-        out[n + 1] = static_cast<wchar_t>(0xDC00 | (value & 0x3FF));
-      }
-      n += 2;
+      n += PutUnits<kWrite>(value, kWrite ? out + n : nullptr);
       at += length;
     }
   }
+  if (consumed) *consumed = at;
+  return n;
+}
+
+template <bool kWrite>
+size_t DecodePiece(Utf8Pieces& state, const unsigned char* in, size_t count, bool last,
+                   Utf16Unit* out) {
+  size_t at = 0, n = 0;
+  // Bytes held back from the piece before: their sequence first, topped up
+  // from this piece, one step at a time until nothing is held.
+  while (state.heldCount > 0) {
+    while (state.heldCount < 4 && at < count) state.held[state.heldCount++] = in[at++];
+    if (!last && CutShort(state.held, state.heldCount)) return n;  // this piece was too short
+    unsigned value;
+    size_t length = ValidSequence(state.held, state.heldCount, value);
+    if (length == 0) {
+      value = state.held[0] < 0x80 ? state.held[0] : kEscapeBase + state.held[0];
+      length = 1;
+    }
+    n += PutUnits<kWrite>(value, kWrite ? out + n : nullptr);
+    state.heldCount -= length;
+    std::memmove(state.held, state.held + length, state.heldCount);
+  }
+  size_t consumed = 0;
+  n += Decode<kWrite>(in + at, count - at, kWrite ? out + n : nullptr, last, &consumed);
+  at += consumed;
+  state.heldCount = count - at;  // a cut sequence, at most 3 bytes
+  std::memcpy(state.held, in + at, state.heldCount);
   return n;
 }
 
 // Number of leading units below 0x80 in whole blocks, narrowed into `out`
 // when writing.
-template <bool kWrite>
-inline size_t AsciiUnits(const wchar_t* text, size_t left, unsigned char* out) {
+template <bool kWrite, typename Unit>
+inline size_t AsciiUnits(const Unit* text, size_t left, unsigned char* out) {
   size_t at = 0;
 #ifdef UTF8_SSE2
-  if (sizeof(wchar_t) == 2) {
+  if (sizeof(Unit) == 2) {
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
     while (left - at >= 16) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
@@ -171,7 +236,8 @@ inline size_t AsciiUnits(const wchar_t* text, size_t left, unsigned char* out) {
 
 // The bytes of the character at text[i] (units left from i: `left`) into
 // `buf`; returns their number and sets `units` to the units it took.
-inline size_t EncodeOne(const wchar_t* text, size_t left, unsigned char* buf, size_t& units) {
+template <typename Unit>
+inline size_t EncodeOne(const Unit* text, size_t left, unsigned char* buf, size_t& units) {
   uint32_t value = static_cast<uint32_t>(text[0]);
   units = 1;
   if (value >= 0xD800 && value <= 0xDFFF) {
@@ -210,14 +276,8 @@ inline size_t EncodeOne(const wchar_t* text, size_t left, unsigned char* buf, si
   return 4;
 }
 
-}  // namespace
-
-size_t Utf8ToWide(const char* bytes, size_t count, wchar_t* output) {
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
-  return output ? Decode<true>(in, count, output) : Decode<false>(in, count, nullptr);
-}
-
-size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room, size_t* used) {
+template <typename Unit>
+size_t Encode(const Unit* text, size_t length, char* output, size_t room, size_t* used) {
   unsigned char* out = reinterpret_cast<unsigned char*>(output);
   size_t i = 0, written = 0;
   while (i < length) {
@@ -232,7 +292,7 @@ size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room,
           run = 1;
         }
       } else {
-        run = AsciiUnits<false>(text + i, length - i, nullptr);
+        run = AsciiUnits<false>(text + i, length - i, static_cast<unsigned char*>(nullptr));
         if (run == 0) run = 1;
       }
       i += run;
@@ -252,6 +312,37 @@ size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room,
   if (output && written < room) out[written] = 0;
   if (used) *used = i;
   return written;
+}
+
+template <typename Unit>
+size_t DecodeAll(const char* bytes, size_t count, Unit* output) {
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
+  return output ? Decode<true>(in, count, output) : Decode<false>(in, count, static_cast<Unit*>(nullptr));
+}
+
+}  // namespace
+
+size_t Utf8ToWide(const char* bytes, size_t count, wchar_t* output) {
+  return DecodeAll(bytes, count, output);
+}
+
+size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room, size_t* used) {
+  return Encode(text, length, output, room, used);
+}
+
+size_t Utf8ToUtf16(const char* bytes, size_t count, Utf16Unit* output) {
+  return DecodeAll(bytes, count, output);
+}
+
+size_t Utf16ToUtf8(const Utf16Unit* text, size_t length, char* output, size_t room, size_t* used) {
+  return Encode(text, length, output, room, used);
+}
+
+size_t Utf8PieceToUtf16(Utf8Pieces& state, const char* bytes, size_t count, bool last,
+                        Utf16Unit* output) {
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
+  return output ? DecodePiece<true>(state, in, count, last, output)
+                : DecodePiece<false>(state, in, count, last, nullptr);
 }
 
 std::wstring Utf8ToWide(const std::string& bytes) {

@@ -1,5 +1,7 @@
 // UTF-8 <-> UTF-16 converters of the XML files, also used for paths and
-// arguments on POSIX. Texts are wchar_t strings holding UTF-16 code units.
+// arguments on POSIX. Texts hold UTF-16 code units: in wchar_t strings (paths,
+// arguments, names and values) or in Utf16Unit strings (a document's text,
+// two bytes a unit on every platform). Both kinds share one converter core.
 //
 // Both directions are lossless for whatever bytes a file holds: a byte that
 // is not part of a valid UTF-8 sequence (a stray continuation, a Latin-1
@@ -11,6 +13,12 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
+
+// The 16-bit code unit: wchar_t where it is 16 bits wide (Windows), char16_t
+// elsewhere. Where the two are one type only one set of functions exists, so
+// the Utf16 functions below have names of their own, not overloads.
+using Utf16Unit = std::conditional<sizeof(wchar_t) == 2, wchar_t, char16_t>::type;
 
 // Decodes `count` bytes, all of them, and returns the number of UTF-16 units
 // they decode to (never more than `count`). Without output it only counts;
@@ -31,6 +39,26 @@ size_t Utf8ToWide(const char* bytes, size_t count, wchar_t* output);
 // character is encoded as that character.
 size_t WideToUtf8(const wchar_t* text, size_t length, char* output, size_t room,
                   size_t* used = nullptr);
+
+// The same two for 16-bit units.
+size_t Utf8ToUtf16(const char* bytes, size_t count, Utf16Unit* output);
+size_t Utf16ToUtf8(const Utf16Unit* text, size_t length, char* output, size_t room,
+                   size_t* used = nullptr);
+
+// Decoding of bytes that arrive in pieces (a file read piece by piece): the
+// units are exactly those of decoding all the bytes at once. A sequence cut
+// by the end of a piece is held back (at most 3 bytes) and finished with the
+// next piece; only the last piece decodes a cut sequence as invalid bytes.
+struct Utf8Pieces {
+  unsigned char held[4];
+  size_t heldCount = 0;
+};
+// Decodes `count` bytes after those held in `state` and returns the number
+// of units; without output it only counts (pass a copy of the state then).
+// Output needs room for `count` + state.heldCount units. `last`: no more bytes
+// follow (then nothing stays held).
+size_t Utf8PieceToUtf16(Utf8Pieces& state, const char* bytes, size_t count, bool last,
+                        Utf16Unit* output);
 
 // Whole texts, by the same rules: bytes to text, text to bytes.
 std::wstring Utf8ToWide(const std::string& bytes);

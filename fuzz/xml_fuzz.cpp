@@ -3,8 +3,9 @@
 // still the one a fresh parse of the edited text builds.
 //
 // Input: byte 0 bit 0 picks the text form (0: bytes of a file, which must
-// survive decoding and encoding unchanged; 1: raw 16-bit units); byte 1 gives the number of edits (low 3 bits); then 4 bytes per
-// edit; the rest is the document.
+// survive decoding and encoding unchanged, and decode the same in pieces
+// of 1 + (byte 0 >> 1) bytes; 1: raw 16-bit units); byte 1 gives the number
+// of edits (low 3 bits); then 4 bytes per edit; the rest is the document.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -77,19 +78,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < at + 4u * edits) return 0;
   at += 4u * edits;
 
-  std::wstring text;
+  XmlText text;
   if (raw) {
-    for (size_t i = at; i + 1 < size; i += 2) text += static_cast<wchar_t>(data[i] | data[i + 1] << 8);
+    for (size_t i = at; i + 1 < size; i += 2) text += static_cast<XmlChar>(data[i] | data[i + 1] << 8);
   } else {
     const char* bytes = reinterpret_cast<const char*>(data + at);
     const size_t count = size - at;
     text.resize(count);
-    const size_t units = Utf8ToWide(bytes, count, count ? &text[0] : nullptr);
-    if (units != Utf8ToWide(bytes, count, nullptr)) std::abort();
+    const size_t units = Utf8ToUtf16(bytes, count, count ? &text[0] : nullptr);
+    if (units != Utf8ToUtf16(bytes, count, nullptr)) std::abort();
     text.resize(units);
+    // The wide converter gives the same units.
+    if (Utf8ToWide(std::string(bytes, count)) != WideOf(text.data(), text.size())) std::abort();
+    // A file read in pieces decodes to the same units.
+    const size_t piece = 1 + (data[0] >> 1);
+    XmlText pieces(count + 1, XmlChar());
+    Utf8Pieces state;
+    size_t n = 0;
+    for (size_t from = 0;; from += piece) {
+      const size_t take = count - from < piece ? count - from : piece;
+      const bool last = from + take == count;
+      n += Utf8PieceToUtf16(state, bytes + from, take, last, &pieces[0] + n);
+      if (last) break;
+    }
+    pieces.resize(n);
+    if (pieces != text) {
+      std::fprintf(stderr, "decoding in pieces of %zu bytes differs\n", piece);
+      std::abort();
+    }
     // Loading and saving without an edit gives back the very bytes.
-    std::string back(WideToUtf8(text.data(), text.size(), nullptr, 0), '\0');
-    if (WideToUtf8(text.data(), text.size(), back.empty() ? nullptr : &back[0], back.size()) !=
+    std::string back(Utf16ToUtf8(text.data(), text.size(), nullptr, 0), '\0');
+    if (Utf16ToUtf8(text.data(), text.size(), back.empty() ? nullptr : &back[0], back.size()) !=
             back.size() ||
         back != std::string(bytes, count)) {
       std::fprintf(stderr, "bytes changed by a round trip through the converters\n");
@@ -110,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (doc.EntryCount() < 2) break;
     const int32_t e = 1 + static_cast<int32_t>((op[0] | op[1] << 8) % (doc.EntryCount() - 1));
     const bool navigated = NavigateTo(doc, e);
-    const std::wstring before = doc.Text();
+    const XmlText before = doc.Text();
     const CXmlDoc::ElementEntry old = doc.Entry(e);
     const std::wstring value = kValues[op[3] % 6];
     bool done;
@@ -130,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       const size_t head = static_cast<size_t>(old.start);
       const size_t tail = before.size() - static_cast<size_t>(old.start + old.length);
-      const std::wstring& after = doc.Text();
+      const XmlText& after = doc.Text();
       Check(after.size() >= head + tail && after.compare(0, head, before, 0, head) == 0 &&
                 after.compare(after.size() - tail, tail, before, before.size() - tail, tail) == 0,
             "text outside the element changed", doc);

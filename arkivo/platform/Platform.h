@@ -51,6 +51,22 @@ int RunXcopy(const std::wstring& parameters);
 // LastErrorText() tells why.
 bool ReadFileBytes(const std::wstring& path, std::string& bytes);
 
+// The most bytes ReadFilePieces gives in one piece.
+constexpr size_t kReadPiece = 1024 * 1024;
+
+// Learns a file's size before any of its bytes; false stops the read.
+using SizeSink = std::function<bool(unsigned long long size)>;
+// Takes the next `count` bytes of a file; `last` on the final piece (an
+// empty file gives one empty last piece). False stops the read.
+using PieceSink = std::function<bool(const char* piece, size_t count, bool last)>;
+
+// Reads a whole file piece by piece: tells its size, then gives its bytes in
+// pieces of at most kReadPiece, a file no larger than that in one read. False
+// when it cannot be opened or read, when its size changes during the read
+// (then LastErrorText() tells why), and when a sink says false. The sinks
+// must not throw.
+bool ReadFilePieces(const std::wstring& path, const SizeSink& sized, const PieceSink& take);
+
 // Opens a file for reading without sharing (fails while another process has
 // it open) and reads it whole. One attempt; false when the open or read fails,
 // and also when the read cannot be sure it saw one version of the file (where

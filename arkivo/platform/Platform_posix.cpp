@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/ReadPieces.h"
 #include "platform/XcopyCommand.h"
 #include "platform/XcopyEngine.h"
 #include "common/Utf8.h"
@@ -171,6 +172,36 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
   int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail();
   bool ok = ReadAll(fd, bytes);
+  ::close(fd);
+  return ok;
+}
+
+bool ReadFilePieces(const std::wstring& path, const SizeSink& sized, const PieceSink& take) {
+  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail();
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 || Fail();
+  const unsigned long long size = ok ? static_cast<unsigned long long>(st.st_size) : 0;
+  ok = ok && sized(size);
+  std::unique_ptr<char[]> buffer = ok ? PieceBuffer(size) : nullptr;
+  if (ok && !buffer) {
+    errno = ENOMEM;
+    ok = Fail();
+  }
+  if (ok) {
+    auto readSome = [fd](char* to, size_t count) -> long long {
+      for (;;) {
+        const ssize_t n = ::read(fd, to, count);
+        if (n >= 0 || errno != EINTR) return n;
+      }
+    };
+    switch (ReadInPieces(size, buffer.get(), readSome, take)) {
+      case PieceRead::kDone: break;
+      case PieceRead::kReadFailed: ok = Fail(); break;
+      case PieceRead::kSizeChanged: errno = EAGAIN; ok = Fail(); break;  // written to meanwhile
+      case PieceRead::kStopped: ok = false; break;
+    }
+  }
   ::close(fd);
   return ok;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ReadPieces.h"
 #include "platform/XcopyCommand.h"
 
 namespace platform {
@@ -150,6 +151,40 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Fail();
   bool ok = ReadAll(file, bytes);
+  CloseHandle(file);
+  return ok;
+}
+
+bool ReadFilePieces(const std::wstring& path, const SizeSink& sized, const PieceSink& take) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Fail();
+  LARGE_INTEGER length;
+  bool ok = GetFileSizeEx(file, &length) || Fail();
+  const unsigned long long size = ok ? static_cast<unsigned long long>(length.QuadPart) : 0;
+  ok = ok && sized(size);
+  std::unique_ptr<char[]> buffer = ok ? PieceBuffer(size) : nullptr;
+  if (ok && !buffer) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    ok = Fail();
+  }
+  if (ok) {
+    // One ReadFile a piece: a piece is never near DWORD's limit.
+    auto readSome = [file](char* to, size_t count) -> long long {
+      DWORD got = 0;
+      if (!ReadFile(file, to, static_cast<DWORD>(count), &got, nullptr)) return -1;
+      return got;
+    };
+    switch (ReadInPieces(size, buffer.get(), readSome, take)) {
+      case PieceRead::kDone: break;
+      case PieceRead::kReadFailed: ok = Fail(); break;
+      case PieceRead::kSizeChanged:  // written to meanwhile
+        SetLastError(ERROR_RETRY);
+        ok = Fail();
+        break;
+      case PieceRead::kStopped: ok = false; break;
+    }
+  }
   CloseHandle(file);
   return ok;
 }

@@ -20,7 +20,7 @@ const wchar_t kOutOfMemory[] = L"Not enough memory for the element index";
 constexpr int32_t kFilterDepth = 64;
 constexpr uint32_t kFilterSize = 1u << 16;
 
-inline uint32_t HashStep(uint32_t h, wchar_t c) { return (h ^ static_cast<uint32_t>(c)) * 16777619u; }
+inline uint32_t HashStep(uint32_t h, XmlChar c) { return (h ^ static_cast<uint32_t>(c)) * 16777619u; }
 constexpr uint32_t kHashSeed = 2166136261u;
 
 // An element whose end tag is still to come: where its start tag and its
@@ -33,10 +33,10 @@ struct OpenTag {
 
 // Adds `delta` for each end-tag name that would close a start tag named
 // `name`: the name itself, and each part of it before "=", "[" or "]".
-void CountKeys(std::vector<uint32_t>& filter, const wchar_t* name, size_t length, uint32_t delta) {
+void CountKeys(std::vector<uint32_t>& filter, const XmlChar* name, size_t length, uint32_t delta) {
   uint32_t h = kHashSeed;
   for (size_t i = 0; i < length; ++i) {
-    const wchar_t c = name[i];
+    const XmlChar c = name[i];
     if (i > 0 && (c == L'=' || c == L'[' || c == L']')) filter[h & (kFilterSize - 1)] += delta;
     h = HashStep(h, c);
   }
@@ -76,7 +76,7 @@ CXmlDoc::~CXmlDoc() {
   }
 }
 
-void CXmlDoc::SetText(std::wstring text) {
+void CXmlDoc::SetText(XmlText text) {
   m_text.swap(text);
   m_result.clear();
 }
@@ -213,7 +213,7 @@ void CXmlDoc::CloseUnended(int32_t& parent, int32_t count, int32_t target) {
 
 int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
   m_result.clear();
-  const wchar_t* s = m_text.data();
+  const XmlChar* s = m_text.data();
   int32_t parent = 0;
   int32_t depth = 0;
   int32_t first = 0;
@@ -223,7 +223,7 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
   // The name of an open element, and as a text for the messages.
   auto nameOf = [s](const OpenTag& tag) { return s + tag.nameStart; };
   auto quotedName = [s](const OpenTag& tag) {
-    return Quoted(std::wstring(s + tag.nameStart, static_cast<size_t>(tag.nameLength)));
+    return Quoted(WideOf(s + tag.nameStart, static_cast<size_t>(tag.nameLength)));
   };
 
   const int32_t n = static_cast<int32_t>(m_text.size());
@@ -231,7 +231,7 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
     if (depth == static_cast<int32_t>(stack.size())) stack.resize(stack.size() * 2);
     // Text and white space up to the next "<" hold nothing to index.
     if (cursor.next < n && s[cursor.next] != L'<') {
-      const wchar_t* lt = std::char_traits<wchar_t>::find(s + cursor.next, static_cast<size_t>(n - cursor.next), L'<');
+      const XmlChar* lt = FindUnit(s + cursor.next, static_cast<size_t>(n - cursor.next), '<');
       cursor.next = lt ? static_cast<int32_t>(lt - s) : n;
     }
     const int32_t kind = ScanToken(cursor, token, false);
@@ -273,7 +273,7 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
         parent = e;
       }
     } else if (kind == kTokenEndTag) {
-      const wchar_t* name = s + cursor.nameStart;
+      const XmlChar* name = s + cursor.nameStart;
       const size_t nameLength = static_cast<size_t>(cursor.nameEnd - cursor.nameStart + 1);
       if (token.length > kMaxEndTag) {
         MarkError(L"Element end tag at offset " + std::to_wstring(token.start) + L" too long");
@@ -304,7 +304,7 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
       if (k == 0) {
         At(0).marks |= kNotWellFormed;
         if (m_result.empty())
-          m_result = L"No start tag for end tag " + Quoted(std::wstring(name, nameLength)) +
+          m_result = L"No start tag for end tag " + Quoted(WideOf(name, nameLength)) +
                      L" at offset " + std::to_wstring(token.start);
         continue;
       }
@@ -312,7 +312,7 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
         const OpenTag& inner = stack[static_cast<size_t>(depth - 1)];
         At(0).marks |= kNotWellFormed;
         if (m_result.empty())
-          m_result = L"End tag " + Quoted(std::wstring(name, nameLength)) + L" at offset " +
+          m_result = L"End tag " + Quoted(WideOf(name, nameLength)) + L" at offset " +
                      std::to_wstring(token.start + 1) + L" does not match start tag " +
                      quotedName(inner) + L" at offset " + std::to_wstring(inner.start);
         int32_t m = parent;
@@ -350,17 +350,8 @@ int32_t CXmlDoc::BuildIndex(TextCursor& cursor) {
 
 // --- Navigation ------------------------------------------------------------
 
-bool CXmlDoc::NameMatches(const wchar_t* t, size_t tLength, const wchar_t* w, size_t wLength) {
-  if (wLength < tLength) return false;
-  for (size_t i = 0; i < tLength; ++i)
-    if (t[i] != w[i]) return false;
-  if (wLength == tLength) return true;
-  const wchar_t c = w[tLength];
-  return c == L' ' || c == L'=' || c == L'/' || c == L'[' || c == L']';
-}
-
 bool CXmlDoc::ReadNameToken(TextCursor& cursor) {
-  const std::wstring& text = *cursor.text;
+  const XmlText& text = *cursor.text;
   const int32_t n = static_cast<int32_t>(text.size());
   int32_t at = cursor.next;
   while (at < n && (text[at] == L' ' || text[at] == L'\t' || text[at] == L'\n' || text[at] == L'\r'))
@@ -385,8 +376,8 @@ std::wstring CXmlDoc::TagNameOf(int32_t element) const {
   cursor.text = &m_text;
   cursor.next = At(element).start + 1;
   if (!ReadNameToken(cursor)) return std::wstring();
-  return m_text.substr(static_cast<size_t>(cursor.nameStart),
-                       static_cast<size_t>(cursor.nameEnd - cursor.nameStart + 1));
+  return WideOf(m_text.data() + cursor.nameStart,
+                static_cast<size_t>(cursor.nameEnd - cursor.nameStart + 1));
 }
 
 int32_t CXmlDoc::FindNamedChild(int32_t parent, int32_t after, const std::wstring& name) const {

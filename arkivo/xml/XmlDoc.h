@@ -4,12 +4,15 @@
 // text in place. Nothing is ever rebuilt from a tree: what an edit does not
 // touch stays character for character as it was.
 //
-// Offsets and lengths count UTF-16 code units from the start of the text.
-// Element index 0 is the document node; in the position fields it means none.
+// Offsets and lengths count UTF-16 code units from the start of the text,
+// which holds them as XmlChar (two bytes on every platform); names and values
+// come and go as std::wstring. Element index 0 is the document node; in the position fields it means none.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "xml/XmlText.h"
 
 class CXmlDoc {
  public:
@@ -47,7 +50,7 @@ class CXmlDoc {
     int32_t nameStart = 0;  // first character of the name or value read last
     int32_t nameEnd = -1;   // its last character; nameStart - 1 when empty
     int32_t next = 0;       // where reading goes on
-    const std::wstring* text = nullptr;
+    const XmlText* text = nullptr;
     uint32_t flags = 0;
   };
 
@@ -76,16 +79,18 @@ class CXmlDoc {
   CXmlDoc& operator=(const CXmlDoc&) = delete;
 
   // Files: UTF-8, no byte-order mark handling. Neither parses nor touches
-  // the index or the position. LoadText: false when the file cannot be read
-  // (text unchanged, the system's error in the result text). SaveText writes
+  // the index or the position. LoadText reads the file piece by piece and
+  // decodes each piece as it comes; false when the file cannot be read or
+  // changes size while it is read (text unchanged, the system's error in the
+  // result text), and "File too large" past TextLengthLimit(). SaveText writes
   // a file beside the target and replaces the target only once every byte is
   // written, so a failed save leaves an existing file as it was.
   bool LoadText(const std::wstring& path);
   bool SaveText(const std::wstring& path);
 
   // Gives the document a new text and empties the result text; call Parse next.
-  void SetText(std::wstring text);
-  const std::wstring& Text() const { return m_text; }
+  void SetText(XmlText text);
+  const XmlText& Text() const { return m_text; }
   const std::wstring& ResultText() const { return m_result; }
 
   // Rebuilds the index and clears the position; true when well formed.
@@ -131,9 +136,20 @@ class CXmlDoc {
   static bool ReadNameToken(TextCursor& cursor);
   // True when name T (as read from the text) stands for wanted name W: W
   // begins with T and goes on with nothing or one of " =/[]".
-  static bool NameMatches(const wchar_t* t, size_t tLength, const wchar_t* w, size_t wLength);
-  static std::wstring EscapeMarkup(const std::wstring& text, bool withQuotes);
-  static std::wstring DecodeReferences(const wchar_t* text, int32_t length);
+  // Either may be document text or a caller's name.
+  template <typename T, typename W>
+  static bool NameMatches(const T* t, size_t tLength, const W* w, size_t wLength) {
+    if (wLength < tLength) return false;
+    for (size_t i = 0; i < tLength; ++i)
+      if (static_cast<uint32_t>(t[i]) != static_cast<uint32_t>(w[i])) return false;
+    if (wLength == tLength) return true;
+    const uint32_t c = static_cast<uint32_t>(w[tLength]);
+    return c == ' ' || c == '=' || c == '/' || c == '[' || c == ']';
+  }
+  // A caller's text with markup escaped, as document text to splice in.
+  static XmlText EscapeMarkup(const std::wstring& text, bool withQuotes);
+  // Document text with its references decoded (length -1: up to a 0 unit).
+  static std::wstring DecodeReferences(const XmlChar* text, int32_t length);
   int32_t FindNamedChild(int32_t parent, int32_t after, const std::wstring& name) const;
   // Reads the start tag that the cursor stands in (after its "<") up to
   // tagEnd, the offset of its closing ">".
@@ -161,11 +177,11 @@ class CXmlDoc {
 
   bool SetAttributeOf(int32_t e, const std::wstring& name, const std::wstring& value);
   std::wstring ContentOf(int32_t e) const;
-  int32_t WriteContent(int32_t e, const std::wstring& escaped, int32_t& written);
-  bool ReplaceText(int32_t offset, int32_t oldLength, const std::wstring& newText);
+  int32_t WriteContent(int32_t e, const XmlText& escaped, int32_t& written);
+  bool ReplaceText(int32_t offset, int32_t oldLength, const XmlText& newText);
   void ShiftFollowing(int32_t e, int32_t change, bool skipChildren);
 
-  std::wstring m_text;
+  XmlText m_text;
   std::wstring m_result;
   int32_t m_parentPos = 0;
   int32_t m_currentPos = 0;

@@ -27,7 +27,7 @@ const Entity kEntities[] = {
 // Value of the digits at `p` in `base` (leading white space and a sign
 // accepted), limited to 32 bits. The digits stop at the first character that
 // is not a digit of the base: `0x41` in base 16 is 0.
-int32_t ReadNumber(const wchar_t* p, const wchar_t* end, int base) {
+int32_t ReadNumber(const XmlChar* p, const XmlChar* end, int base) {
   while (p < end && (IsSpace(*p) || *p == L'\v' || *p == L'\f')) ++p;
   bool negative = false;
   if (p < end && (*p == L'+' || *p == L'-')) negative = *p++ == L'-';
@@ -47,32 +47,40 @@ int32_t ReadNumber(const wchar_t* p, const wchar_t* end, int base) {
   return static_cast<int32_t>(value);
 }
 
+// True when the `count` units at `text` are the characters of `ascii`.
+bool SameUnits(const XmlChar* text, const wchar_t* ascii, int count) {
+  for (int k = 0; k < count; ++k)
+    if (static_cast<uint32_t>(text[k]) != static_cast<uint32_t>(ascii[k])) return false;
+  return true;
+}
+
 }  // namespace
 
 // --- Escaping and references ----------------------------------------------
 
-std::wstring CXmlDoc::EscapeMarkup(const std::wstring& text, bool withQuotes) {
+XmlText CXmlDoc::EscapeMarkup(const std::wstring& text, bool withQuotes) {
   const int count = withQuotes ? 5 : 3;  // "<&>" lead the table
-  std::wstring out;
+  XmlText out;
   out.reserve(text.size() + text.size() / 10 + 7);
   for (wchar_t c : text) {
     if (out.capacity() - out.size() < 6) out.reserve(out.capacity() * 4);
     int k = 0;
     while (k < count && kEntities[k].character != c) ++k;
-    if (k < count) out += kEntities[k].escaped;
-    else out += c;
+    if (k < count) out.append(kEntities[k].escaped, kEntities[k].escaped + kEntities[k].length + 1);
+    else out += static_cast<XmlChar>(c);
   }
   return out;
 }
 
-std::wstring CXmlDoc::DecodeReferences(const wchar_t* text, int32_t length) {
-  if (length < 0) length = static_cast<int32_t>(std::wcslen(text));
+std::wstring CXmlDoc::DecodeReferences(const XmlChar* text, int32_t length) {
+  if (length < 0)
+    for (length = 0; text[length] != 0;) ++length;
   std::wstring out;
   out.reserve(static_cast<size_t>(length));
   for (int32_t i = 0; i < length; ++i) {
-    const wchar_t c = text[i];
+    const XmlChar c = text[i];
     if (c != L'&') {
-      out += c;
+      out += static_cast<wchar_t>(c);
       continue;
     }
     if (i + 1 < length && text[i + 1] == L'#') {
@@ -104,20 +112,20 @@ std::wstring CXmlDoc::DecodeReferences(const wchar_t* text, int32_t length) {
           continue;
         }
       }
-      out += c;
+      out += L'&';
       continue;
     }
     bool replaced = false;
     for (const Entity& entity : kEntities) {
       if (i < length - entity.length &&
-          std::wcsncmp(text + i + 1, entity.name, static_cast<size_t>(entity.length)) == 0) {
+          SameUnits(text + i + 1, entity.name, entity.length)) {
         out += entity.character;
         i += entity.length;
         replaced = true;
         break;
       }
     }
-    if (!replaced) out += c;
+    if (!replaced) out += L'&';
   }
   return out;
 }
@@ -127,7 +135,7 @@ std::wstring CXmlDoc::DecodeReferences(const wchar_t* text, int32_t length) {
 bool CXmlDoc::LocateAttribute(TextCursor& cursor, const std::wstring& name, int32_t tagEnd) const {
   // Reads no further than the tag's own ">" (tagEnd): a stray quote can never
   // carry the reading, or an edit, past the start tag.
-  const wchar_t* s = cursor.text->data();
+  const XmlChar* s = cursor.text->data();
   const int32_t limit = tagEnd;
   bool found = false, tagName = true, valueSlot = false;
   int32_t foundB = 0, foundW = 0, foundEnd = 0;
@@ -141,7 +149,7 @@ bool CXmlDoc::LocateAttribute(TextCursor& cursor, const std::wstring& name, int3
     }
     const bool afterEquals = valueSlot;
     valueSlot = false;
-    const wchar_t c = s[cursor.next];
+    const XmlChar c = s[cursor.next];
     if (c == L'"' || c == L'\'') {
       int32_t q = cursor.next + 1;
       while (q < limit && s[q] != c) ++q;
@@ -231,7 +239,9 @@ bool CXmlDoc::SetAttributeOf(int32_t e, const std::wstring& name, const std::wst
   if (e == 0 || m_currentPos == 0 || e >= m_nextFree) return false;
   ElementEntry& entry = At(e);
   const int32_t startTag = entry.StartTagLength();
-  std::wstring v = L"\"" + EscapeMarkup(value, true) + L"\"";
+  XmlText v(1, XmlChar('"'));
+  v += EscapeMarkup(value, true);
+  v += XmlChar('"');
 
   TextCursor cursor;
   cursor.text = &m_text;
@@ -244,7 +254,10 @@ bool CXmlDoc::SetAttributeOf(int32_t e, const std::wstring& name, const std::wst
     offset = cursor.nameStart - (quoted ? 1 : 0);
     replaced = cursor.nameEnd - cursor.nameStart + 1 + (quoted ? 2 : 0);
   } else {
-    v = L" " + name + L"=" + v;
+    XmlText named(1, XmlChar(' '));
+    named.append(name.begin(), name.end());
+    named += XmlChar('=');
+    v = named + v;
     offset = cursor.next;
     replaced = 0;
   }
@@ -254,8 +267,8 @@ bool CXmlDoc::SetAttributeOf(int32_t e, const std::wstring& name, const std::wst
 
   // The edited tag must still read as one start tag of the same name and kind,
   // or the index would no longer describe the text.
-  std::wstring before = m_text.substr(static_cast<size_t>(entry.start), static_cast<size_t>(startTag));
-  std::wstring after = before;
+  XmlText before = m_text.substr(static_cast<size_t>(entry.start), static_cast<size_t>(startTag));
+  XmlText after = before;
   after.replace(static_cast<size_t>(offset - entry.start), static_cast<size_t>(replaced), v);
   Token oldTag, newTag;
   TextCursor scan;
@@ -286,7 +299,7 @@ std::wstring CXmlDoc::ContentOf(int32_t e) const {
   if (entry.firstChild != 0 || entry.IsEmpty()) return std::wstring();
   const int32_t from = entry.ContentStart();
   const int32_t end = from + entry.ContentLength();
-  const wchar_t* s = m_text.data();
+  const XmlChar* s = m_text.data();
   int32_t lt = from;
   while (lt < end && s[lt] != L'<') ++lt;
   if (lt == end) return DecodeReferences(s + from, end - from);
@@ -303,7 +316,7 @@ std::wstring CXmlDoc::ContentOf(int32_t e) const {
       const int32_t stop = token.start + token.length < end ? token.start + token.length : end;
       out += DecodeReferences(s + token.start, stop - token.start);
     } else if (kind == kTokenCData && token.length > 12) {
-      out.append(s + token.start + 9, static_cast<size_t>(token.length - 12));
+      out.append(s + token.start + 9, s + token.start + token.length - 3);
     }
   }
   return out;
@@ -330,10 +343,10 @@ bool CXmlDoc::SetContent(int32_t e, const std::wstring& text) {
 // Returns the number of characters replaced, or -1 when the element cannot
 // take the content (then nothing changed); `written` gets the length of the
 // text put in.
-int32_t CXmlDoc::WriteContent(int32_t e, const std::wstring& escaped, int32_t& written) {
+int32_t CXmlDoc::WriteContent(int32_t e, const XmlText& escaped, int32_t& written) {
   ElementEntry& entry = At(e);
   int32_t offset, replaced;
-  std::wstring fresh;
+  XmlText fresh;
   const bool empty = entry.IsEmpty();
   if (empty) {
     const std::wstring name = TagNameOf(e);
@@ -348,7 +361,12 @@ int32_t CXmlDoc::WriteContent(int32_t e, const std::wstring& escaped, int32_t& w
     if (!NameMatches(name.data(), name.size(), m_text.data() + entry.start + 1,
                      static_cast<size_t>(nameEnd - entry.start - 1)))
       return -1;
-    fresh = L">" + escaped + L"</" + name;
+    fresh.reserve(escaped.size() + name.size() + 3);
+    fresh += XmlChar('>');
+    fresh += escaped;
+    fresh += XmlChar('<');
+    fresh += XmlChar('/');
+    fresh.append(name.begin(), name.end());
     if (entry.marks & kUnended) {
       offset = entry.start + entry.length - 1;
       replaced = 0;
@@ -376,7 +394,7 @@ int32_t CXmlDoc::WriteContent(int32_t e, const std::wstring& escaped, int32_t& w
 
 // --- Splicing ----------------------------------------------------------------
 
-bool CXmlDoc::ReplaceText(int32_t offset, int32_t oldLength, const std::wstring& newText) {
+bool CXmlDoc::ReplaceText(int32_t offset, int32_t oldLength, const XmlText& newText) {
   const size_t length = m_text.size() - static_cast<size_t>(oldLength) + newText.size();
   try {
     if (m_text.capacity() < length) m_text.reserve(length + length / 2 + 128);

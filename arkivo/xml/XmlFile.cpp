@@ -17,9 +17,12 @@ const wchar_t kTooLarge[] = L"File too large";
 const wchar_t kNoMemoryToRead[] = L"Not enough memory to read the file";
 const wchar_t kNoMemoryToWrite[] = L"Not enough memory to write the file";
 
+// Bytes decoded at a time while loading.
+constexpr size_t kDecodeStep = 8192;
+
 // The result text for the exception being handled: a size past what a
 // string can hold is a file too large; anything else is memory running out.
-std::wstring ExceptionText(const wchar_t* noMemory) {
+const wchar_t* ExceptionText(const wchar_t* noMemory) {
   try {
     throw;
   } catch (const std::length_error&) {
@@ -33,30 +36,59 @@ std::wstring ExceptionText(const wchar_t* noMemory) {
 
 bool CXmlDoc::LoadText(const std::wstring& path) {
   try {
-    std::string bytes;
-    if (!platform::ReadFileBytes(path, bytes)) {
-      m_result = platform::LastErrorText();
+    // The file comes in pieces, each decoded as it comes: no copy of the
+    // whole file is ever held beside the text. A piece is decoded a few
+    // thousand bytes at a time into a small buffer that stays in the cache
+    // and appended from there, so the text is written once, never first
+    // filled with zeros.
+    XmlText decoded;
+    Utf8Pieces pieces;
+    XmlChar units[kDecodeStep + 4];  // a step's bytes and the at most 3 held back
+    unsigned long long size = 0;
+    const wchar_t* refusal = nullptr;  // why a sink stopped the read
+    const auto sized = [&](unsigned long long bytes) {
+      size = bytes;
+      // Each unit takes at least one byte, so a file no larger than the
+      // limit always fits a text of one unit a byte, reserved once. A large
+      // text is asked for large pages before its first touch: a fault per
+      // small page is most of the cost of filling a fresh buffer. A file
+      // past the limit is counted as it comes.
+      if (bytes > TextLengthLimit()) return true;
+      try {
+        decoded.reserve(static_cast<size_t>(bytes));
+        platform::PreferLargePages(&decoded[0], decoded.capacity() * sizeof(XmlChar));
+      } catch (const std::exception&) {
+        refusal = ExceptionText(kNoMemoryToRead);
+        return false;
+      }
+      return true;
+    };
+    const auto take = [&](const char* piece, size_t bytes, bool last) {
+      size_t at = 0;
+      do {
+        const size_t step = bytes - at < kDecodeStep ? bytes - at : kDecodeStep;
+        const size_t n = Utf8PieceToUtf16(pieces, piece + at, step, last && at + step == bytes, units);
+        at += step;
+        if (n > TextLengthLimit() - decoded.size()) {
+          refusal = kTooLarge;
+          return false;
+        }
+        try {
+          decoded.append(units, n);
+        } catch (const std::exception&) {
+          refusal = ExceptionText(kNoMemoryToRead);
+          return false;
+        }
+      } while (at < bytes);
+      return true;
+    };
+    if (!platform::ReadFilePieces(path, sized, take)) {
+      m_result = refusal ? refusal : platform::LastErrorText();
       return false;
     }
-    // The file is read in one piece and decoded straight from that buffer,
-    // in one pass, into a text with room for the most units the bytes can
-    // give. Each unit takes at least one byte, so a file no larger than the
-    // limit always fits; a larger one is counted before anything is allocated.
-    const size_t size = bytes.size();
-    if (size > TextLengthLimit() && Utf8ToWide(bytes.data(), size, nullptr) > TextLengthLimit()) {
-      m_result = kTooLarge;
-      return false;
-    }
-    // A large text is asked for large pages before its first touch: a fault
-    // per small page is most of the cost of filling a fresh buffer.
-    std::wstring decoded;
-    decoded.reserve(size);
-    platform::PreferLargePages(&decoded[0], decoded.capacity() * sizeof(wchar_t));
-    decoded.resize(size);
-    const size_t count = size == 0 ? 0 : Utf8ToWide(bytes.data(), size, &decoded[0]);
-    decoded.resize(count);
     m_text.swap(decoded);
-    m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(count) + L" wide chars";
+    m_result = kLabel + std::to_wstring(size) + L" bytes to " + std::to_wstring(m_text.size()) +
+               L" wide chars";
     return true;
   } catch (const std::exception&) {
     m_result = ExceptionText(kNoMemoryToRead);
@@ -76,7 +108,7 @@ bool CXmlDoc::SaveText(const std::wstring& path) {
     const size_t expected = chars < platform::kWritePiece / 3 ? chars * 3 + 4 : platform::kWritePiece;
     const bool written = platform::WriteFileReplacing(path, [&](char* buffer, size_t room) {
       size_t used = 0;
-      const size_t n = WideToUtf8(m_text.data() + at, chars - at, buffer, room, &used);
+      const size_t n = Utf16ToUtf8(m_text.data() + at, chars - at, buffer, room, &used);
       at += used;
       bytes += n;
       return n;

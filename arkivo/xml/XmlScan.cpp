@@ -31,7 +31,7 @@ inline bool StartsName(wchar_t c) {
 }
 
 // Offset of the first name-ending character at or after `at`; n when none.
-inline int32_t NameEnd(const wchar_t* s, int32_t n, int32_t at) {
+inline int32_t NameEnd(const XmlChar* s, int32_t n, int32_t at) {
   for (;; ++at) {
     while (at < n && static_cast<uint32_t>(s[at]) > L'>') ++at;  // letters: never a stop
     if (at >= n || EndsName(s[at])) return at;
@@ -48,13 +48,13 @@ struct Stop {
 // white space) hides ">"; an error token (kStopAtLt) also ends before a "<",
 // quoted or not. An "=" right after another "=" opens no value.
 template <bool kStopAtLt>
-Stop ScanTagBody(const wchar_t* s, int32_t n, int32_t at) {
+Stop ScanTagBody(const XmlChar* s, int32_t n, int32_t at) {
   int32_t j = at;
   while (j < n) {
     // Letters and most other characters lie above ">", "=" and "<".
     while (j < n && static_cast<uint32_t>(s[j]) > L'>') ++j;
     if (j >= n) break;
-    const wchar_t c = s[j];
+    const XmlChar c = s[j];
     if (kStopAtLt && c == L'<') return {j, true};
     if (c == L'>') return {j, false};
     if (c != L'=' || (j > 0 && s[j - 1] == L'=')) {
@@ -64,12 +64,12 @@ Stop ScanTagBody(const wchar_t* s, int32_t n, int32_t at) {
     ++j;
     while (j < n && IsSpace(s[j])) ++j;
     if (j < n && (s[j] == L'"' || s[j] == L'\'')) {
-      const wchar_t quote = s[j++];
+      const XmlChar quote = s[j++];
       if (kStopAtLt) {
         for (; j < n && s[j] != quote; ++j)
           if (s[j] == L'<') return {j, true};
       } else if (j < n) {
-        const wchar_t* closing = std::char_traits<wchar_t>::find(s + j, static_cast<size_t>(n - j), quote);
+        const XmlChar* closing = FindUnit(s + j, static_cast<size_t>(n - j), quote);
         j = closing ? static_cast<int32_t>(closing - s) : n;
       }
       if (j < n) ++j;  // past the closing quote
@@ -79,10 +79,10 @@ Stop ScanTagBody(const wchar_t* s, int32_t n, int32_t at) {
 }
 
 // Reads a markup declaration from `at`: ">" inside a quoted part does not end it.
-int32_t ScanDeclaration(const wchar_t* s, int32_t n, int32_t at) {
+int32_t ScanDeclaration(const XmlChar* s, int32_t n, int32_t at) {
   bool inDouble = false, inSingle = false;
   for (int32_t j = at; j < n; ++j) {
-    wchar_t c = s[j];
+    XmlChar c = s[j];
     if (c == L'"' && !inSingle) inDouble = !inDouble;
     else if (c == L'\'' && !inDouble) inSingle = !inSingle;
     else if (c == L'>' && !inDouble && !inSingle) return j;
@@ -92,7 +92,7 @@ int32_t ScanDeclaration(const wchar_t* s, int32_t n, int32_t at) {
 
 // Finds the ">" of a token opened at `start` whose terminator is `a b >`; a
 // ">" at a relative offset not above `termLength` does not count.
-int32_t ScanTerminated(const wchar_t* s, int32_t n, int32_t start, int32_t termLength, wchar_t a,
+int32_t ScanTerminated(const XmlChar* s, int32_t n, int32_t start, int32_t termLength, wchar_t a,
                        wchar_t b) {
   for (int32_t j = start + termLength + 1; j < n; ++j) {
     if (s[j] == L'>' && s[j - 1] == b && (a == 0 || s[j - 2] == a)) return j;
@@ -101,7 +101,7 @@ int32_t ScanTerminated(const wchar_t* s, int32_t n, int32_t start, int32_t termL
 }
 
 // First ">" at or after `at`, n when none.
-int32_t FindGreater(const wchar_t* s, int32_t n, int32_t at) {
+int32_t FindGreater(const XmlChar* s, int32_t n, int32_t at) {
   while (at < n && s[at] != L'>') ++at;
   return at;
 }
@@ -123,16 +123,16 @@ struct Nested {
 
 // Reads one item nested in a DOCTYPE, from its "<" at `lt`. Errors use
 // `errorOffset` in their message.
-Nested ScanNested(const wchar_t* s, int32_t n, int32_t lt, int32_t errorOffset) {
+Nested ScanNested(const XmlChar* s, int32_t n, int32_t lt, int32_t errorOffset) {
   const wchar_t* filler = nullptr;
   int32_t errorFrom = 0;
   int32_t i = lt + 1;
   if (i >= n) return {Nested::kUnterminated, n, {}};
-  wchar_t c = s[i];
+  XmlChar c = s[i];
   int32_t end;
   if (c == L'!') {
     if (i + 1 >= n) return {Nested::kUnterminated, n, {}};
-    wchar_t d = s[i + 1];
+    XmlChar d = s[i + 1];
     if (d == L'-') {
       if (i + 2 >= n) return {Nested::kUnterminated, n, {}};
       if (s[i + 2] == L'-') {
@@ -170,7 +170,7 @@ Nested ScanNested(const wchar_t* s, int32_t n, int32_t lt, int32_t errorOffset) 
 }  // namespace
 
 int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token, bool copyName) {
-  const wchar_t* s = cursor.text->data();
+  const XmlChar* s = cursor.text->data();
   const int32_t n = static_cast<int32_t>(cursor.text->size());
   const int32_t start = cursor.next;
   token.start = start;
@@ -197,7 +197,7 @@ int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token, bool copyName) {
     unterminated = L"tag";
   } else {
     const int32_t i = start + 1;
-    const wchar_t c = s[i];
+    const XmlChar c = s[i];
     if (StartsName(c)) {
       int32_t nameEnd = NameEnd(s, n, i);
       Stop stop = nameEnd < n ? ScanTagBody<false>(s, n, nameEnd) : Stop{n, false};
@@ -206,7 +206,7 @@ int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token, bool copyName) {
       } else {
         kind = kTokenStartTag;
         if (copyName) {
-          token.text.assign(s + i, static_cast<size_t>(nameEnd - i));
+          token.text.assign(s + i, s + nameEnd);
         } else {
           cursor.nameStart = i;
           cursor.nameEnd = nameEnd - 1;
@@ -235,14 +235,14 @@ int32_t CXmlDoc::ScanToken(TextCursor& cursor, Token& token, bool copyName) {
         unterminated = L"Processing instruction";
       } else {
         kind = kTokenPI;
-        token.text.assign(s + i + 1, static_cast<size_t>(nameEnd - i - 1));
+        token.text.assign(s + i + 1, s + nameEnd);
         after = gt + 1;
       }
     } else if (c == L'!') {
       if (i + 1 >= n) {
         unterminated = L"tag";
       } else {
-        const wchar_t d = s[i + 1];
+        const XmlChar d = s[i + 1];
         if (d == L'-' || d == L'[') {
           if (i + 2 >= n) {
             unterminated = L"tag";

@@ -17,9 +17,9 @@ struct AtChild : Parsed {
 };
 
 TEST(Escape, MarkupAndQuotes) {
-  EXPECT_EQ(CXmlDoc::EscapeMarkup(L"a<b&c>d'e\"f", true), L"a&lt;b&amp;c&gt;d&apos;e&quot;f");
-  EXPECT_EQ(CXmlDoc::EscapeMarkup(L"a<b&c>d'e\"f", false), L"a&lt;b&amp;c&gt;d'e\"f");
-  EXPECT_EQ(CXmlDoc::EscapeMarkup(L"&amp;", false), L"&amp;amp;");
+  EXPECT_EQ(xmltest::W(CXmlDoc::EscapeMarkup(L"a<b&c>d'e\"f", true)), L"a&lt;b&amp;c&gt;d&apos;e&quot;f");
+  EXPECT_EQ(xmltest::W(CXmlDoc::EscapeMarkup(L"a<b&c>d'e\"f", false)), L"a&lt;b&amp;c&gt;d'e\"f");
+  EXPECT_EQ(xmltest::W(CXmlDoc::EscapeMarkup(L"&amp;", false)), L"&amp;amp;");
   std::wstring many(1000, L'&');
   EXPECT_EQ(CXmlDoc::EscapeMarkup(many, false).size(), 5000u);
 }
@@ -50,10 +50,10 @@ TEST(Decode, References) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(xmltest::Narrow(c.in));
-    EXPECT_EQ(xmltest::Narrow(CXmlDoc::DecodeReferences(c.in, -1)), xmltest::Narrow(c.out));
+    EXPECT_EQ(xmltest::Narrow(CXmlDoc::DecodeReferences(xmltest::X(c.in).c_str(), -1)), xmltest::Narrow(c.out));
   }
   // The length bounds the reading: "&lt;" cut before its ";" stays as it is.
-  EXPECT_EQ(CXmlDoc::DecodeReferences(L"&lt;x", 3), L"&lt");
+  EXPECT_EQ(CXmlDoc::DecodeReferences(xmltest::X(L"&lt;x").c_str(), 3), L"&lt");
 }
 
 TEST(Attribute, Reading) {
@@ -128,7 +128,7 @@ TEST(Attribute, Setting) {
         EXPECT_EQ(a.doc.GetAttribute(c.name), c.value);
       }
     } else {
-      EXPECT_EQ(a.doc.Text(), text);
+      EXPECT_EQ(xmltest::W(a.doc.Text()), text);
     }
     EXPECT_EQ(CheckIndex(a.doc), "");
     EXPECT_EQ(CompareWithFreshParse(a.doc), "");
@@ -144,7 +144,7 @@ TEST(Attribute, IntegerValue) {
   AtChild a(L"<r><e/></r>", L"e");
   EXPECT_TRUE(a.doc.SetAttribute(L"n", -42));
   EXPECT_TRUE(a.doc.SetAttribute(L"m", INT32_MIN));
-  EXPECT_EQ(a.doc.Text(), L"<r><e n=\"-42\" m=\"-2147483648\"/></r>");
+  EXPECT_EQ(xmltest::W(a.doc.Text()), L"<r><e n=\"-42\" m=\"-2147483648\"/></r>");
 }
 
 TEST(Attribute, NoCurrentChildOrElement) {
@@ -155,7 +155,7 @@ TEST(Attribute, NoCurrentChildOrElement) {
   EXPECT_EQ(p.doc.GetAttribute(L""), L"");
   p.doc.ClearChildPosition();
   EXPECT_FALSE(p.doc.SetAttribute(L"x", L"2"));
-  EXPECT_EQ(p.doc.Text(), L"<r x='1'><e/></r>");
+  EXPECT_EQ(xmltest::W(p.doc.Text()), L"<r x='1'><e/></r>");
 }
 
 TEST(Attribute, EditRefusedWhenTheTagWouldReadDifferently) {
@@ -164,14 +164,14 @@ TEST(Attribute, EditRefusedWhenTheTagWouldReadDifferently) {
   const std::wstring text = L"<r><e x= =\"1>2\"/></r>";
   AtChild a(text, L"e");
   EXPECT_FALSE(a.doc.SetAttribute(L"y", L"v"));
-  EXPECT_EQ(a.doc.Text(), text);
+  EXPECT_EQ(xmltest::W(a.doc.Text()), text);
 }
 
 TEST(Attribute, StartTagLimit) {
   std::wstring value(CXmlDoc::kMaxStartTag - 20, L'v');
   AtChild a(L"<r><e/><f/></r>", L"e");
   ASSERT_TRUE(a.doc.SetAttribute(L"x", value));  // start tag of kMaxStartTag - 11
-  const std::wstring before = a.doc.Text();
+  const XmlText before = a.doc.Text();
   EXPECT_FALSE(a.doc.SetAttribute(L"y", L"0123456789"));  // would pass the limit by 4
   EXPECT_EQ(a.doc.Text(), before);
   EXPECT_TRUE(a.doc.SetAttribute(L"y", L"012345"));       // exactly the limit
@@ -209,7 +209,7 @@ TEST(Content, Setting) {
                 xmltest::Narrow(std::wstring(L"<r><p/>") + c.after + L"<z>t</z></r>"));
       EXPECT_EQ(p.doc.GetContent(), c.content);
     } else {
-      EXPECT_EQ(p.doc.Text(), text);
+      EXPECT_EQ(xmltest::W(p.doc.Text()), text);
     }
     EXPECT_EQ(CheckIndex(p.doc), "");
     EXPECT_EQ(CompareWithFreshParse(p.doc), "");
@@ -222,14 +222,14 @@ TEST(Content, CompletingAnUnendedElement) {
   ASSERT_TRUE(p.doc.FindElement(L"a"));
   EXPECT_TRUE(p.doc.Entry(2).marks & CXmlDoc::kUnended);
   EXPECT_TRUE(p.doc.SetContent(L"v"));
-  EXPECT_EQ(p.doc.Text(), L"<r><a x='1'>v</a><b></r>");
+  EXPECT_EQ(xmltest::W(p.doc.Text()), L"<r><a x='1'>v</a><b></r>");
   EXPECT_EQ(p.doc.Entry(2).marks, 0u);
   EXPECT_EQ(p.doc.Entry(2).EndTagLength(), 4);
   EXPECT_EQ(p.doc.GetContent(), L"v");
   EXPECT_EQ(CompareWithFreshParse(p.doc), "");
   ASSERT_TRUE(p.doc.FindElement(L"b"));
   EXPECT_TRUE(p.doc.SetContent(L"w"));
-  EXPECT_EQ(p.doc.Text(), L"<r><a x='1'>v</a><b>w</b></r>");
+  EXPECT_EQ(xmltest::W(p.doc.Text()), L"<r><a x='1'>v</a><b>w</b></r>");
   CXmlDoc fresh;
   fresh.SetText(p.doc.Text());
   EXPECT_TRUE(fresh.Parse());  // mended
@@ -243,7 +243,7 @@ TEST(Content, EndTagLimit) {
   ASSERT_TRUE(p.ok);
   EXPECT_TRUE(p.doc.SetContent(2, L"t"));
   EXPECT_EQ(p.doc.Entry(2).EndTagLength(), 1023);
-  const std::wstring before = p.doc.Text();
+  const XmlText before = p.doc.Text();
   EXPECT_FALSE(p.doc.SetContent(3, L"t"));
   EXPECT_EQ(p.doc.Text(), before);
   EXPECT_EQ(CompareWithFreshParse(p.doc), "");
@@ -255,9 +255,9 @@ TEST(Content, SetContentOfAnyElement) {
   EXPECT_FALSE(p.doc.SetContent(1, L"t"));  // has children
   EXPECT_FALSE(p.doc.SetContent(L"t"));     // no current child
   EXPECT_TRUE(p.doc.SetContent(3, L"t"));
-  EXPECT_EQ(p.doc.Text(), L"<r><a/><b>t</b></r>");
+  EXPECT_EQ(xmltest::W(p.doc.Text()), L"<r><a/><b>t</b></r>");
   EXPECT_TRUE(p.doc.SetContent(1 + 1, L"s"));
-  EXPECT_EQ(p.doc.Text(), L"<r><a>s</a><b>t</b></r>");
+  EXPECT_EQ(xmltest::W(p.doc.Text()), L"<r><a>s</a><b>t</b></r>");
   EXPECT_EQ(CompareWithFreshParse(p.doc), "");
 }
 
@@ -300,7 +300,7 @@ TEST(Edit, LaterElementsMoveAndEnclosingOnesGrow) {
   EXPECT_EQ(p.doc.GetAttribute(L"x"), L"1");
   EXPECT_TRUE(p.doc.SetContent(L""));
   EXPECT_TRUE(p.doc.SetAttribute(L"x", L""));
-  EXPECT_EQ(p.doc.Text(), L"<r><s><a long=\"0123456789\"/><b x=\"\"></b></s><c><d/></c></r>");
+  EXPECT_EQ(xmltest::W(p.doc.Text()), L"<r><s><a long=\"0123456789\"/><b x=\"\"></b></s><c><d/></c></r>");
   EXPECT_EQ(CompareWithFreshParse(p.doc), "");
 }
 

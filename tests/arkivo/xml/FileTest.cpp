@@ -7,6 +7,7 @@
 #include <random>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "XmlTestUtil.h"
 #include "common/Utf8.h"
@@ -231,7 +232,7 @@ TEST_F(Files, LoadAndSaveKeepTheBytes) {
   for (const Case& c : cases) {
     CXmlDoc doc;
     ASSERT_TRUE(doc.LoadText((Write(Path("in.xml"), c.bytes), Path("in.xml")).wstring()));
-    EXPECT_EQ(doc.Text(), c.text);
+    EXPECT_EQ(xmltest::W(doc.Text()), c.text);
     EXPECT_EQ(xmltest::Narrow(doc.ResultText()), std::to_string(c.bytes.size()) + " bytes to " +
                                                      std::to_string(c.text.size()) + " wide chars");
     ASSERT_TRUE(doc.SaveText(Path("out.xml").wstring()));
@@ -260,7 +261,7 @@ TEST_F(Files, OddBytesComeBackUnchanged) {
     Write(Path("odd.xml"), c.bytes);
     CXmlDoc doc;
     ASSERT_TRUE(doc.LoadText(Path("odd.xml").wstring()));
-    EXPECT_EQ(doc.Text(), c.text);
+    EXPECT_EQ(xmltest::W(doc.Text()), c.text);
     const std::string n = std::to_string(c.bytes.size()), u = std::to_string(c.text.size());
     EXPECT_EQ(xmltest::Narrow(doc.ResultText()), n + " bytes to " + u + " wide chars");
     EXPECT_EQ(doc.Parse(), c.wellFormed);
@@ -277,22 +278,79 @@ TEST_F(Files, TooLargeForTheIndex) {
   } restore;
   CXmlDoc::LimitTextLengthForTests(10);
   CXmlDoc doc;
-  doc.SetText(L"<kept/>");
+  doc.SetText(xmltest::X(L"<kept/>"));
   Write(Path("big.xml"), "<a>123456</a>");  // 13 units
   EXPECT_FALSE(doc.LoadText(Path("big.xml").wstring()));
   EXPECT_EQ(doc.ResultText(), L"File too large");
-  EXPECT_EQ(doc.Text(), L"<kept/>");
+  EXPECT_EQ(xmltest::W(doc.Text()), L"<kept/>");
   // 13 bytes, but 9 units: it fits.
   Write(Path("wide.xml"), "<a>\xE2\x82\xAC\xE2\x82\xAC</a>");
   ASSERT_TRUE(doc.LoadText(Path("wide.xml").wstring()));
   EXPECT_EQ(doc.ResultText(), L"13 bytes to 9 wide chars");
   EXPECT_TRUE(doc.Parse());
   // A text set directly is refused by the parser.
-  doc.SetText(L"<a>12345</a>");
+  doc.SetText(xmltest::X(L"<a>12345</a>"));
   EXPECT_FALSE(doc.Parse());
   EXPECT_EQ(doc.ResultText(), L"Document too large");
   EXPECT_EQ(doc.EntryCount(), 1);
 }
+
+TEST_F(Files, CharacterAcrossTheReadPiecesLoadsWhole) {
+  // The file comes in pieces of platform::kReadPiece bytes: a character of
+  // each length, cut at each of its bytes by the end of the first piece,
+  // decodes as it would whole; so does a cut sequence that the next piece
+  // does not finish.
+  const std::string sequences[] = {"\xC3\xA8", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF0\x9F<"};
+  const std::vector<Utf16Unit> units[] = {{0xE8}, {0x20AC}, {0xD83D, 0xDE00}, {0xDCF0, 0xDC9F, '<'}};
+  for (size_t k = 0; k < 4; ++k) {
+    for (size_t cut = 1; cut < sequences[k].size(); ++cut) {
+      SCOPED_TRACE(std::to_string(k) + " cut at " + std::to_string(cut));
+      const std::string bytes = std::string(platform::kReadPiece - cut, 'a') + sequences[k] + "<z/>";
+      XmlText expected(platform::kReadPiece - cut, 'a');
+      expected.append(units[k].begin(), units[k].end());
+      expected += xmltest::X(L"<z/>");
+      Write(Path("cut.xml"), bytes);
+      CXmlDoc doc;
+      ASSERT_TRUE(doc.LoadText(Path("cut.xml").wstring()));
+      EXPECT_TRUE(doc.Text() == expected);
+      EXPECT_EQ(xmltest::Narrow(doc.ResultText()), std::to_string(bytes.size()) + " bytes to " +
+                                                       std::to_string(expected.size()) + " wide chars");
+    }
+  }
+}
+
+TEST_F(Files, TooLargeIsFoundPieceByPiece) {
+  // A file larger than the limit in bytes is counted as it comes: refused
+  // once its units pass the limit, taken when they do not.
+  struct Restore {
+    ~Restore() { CXmlDoc::LimitTextLengthForTests(0); }
+  } restore;
+  const size_t limit = platform::kReadPiece + 10;
+  CXmlDoc::LimitTextLengthForTests(limit);
+  CXmlDoc doc;
+  doc.SetText(xmltest::X(L"<kept/>"));
+  Write(Path("big.xml"), std::string(limit + 1, 'x'));
+  EXPECT_FALSE(doc.LoadText(Path("big.xml").wstring()));
+  EXPECT_EQ(doc.ResultText(), L"File too large");
+  EXPECT_EQ(xmltest::W(doc.Text()), L"<kept/>");
+  std::string euros;
+  while (euros.size() < 2 * platform::kReadPiece) euros += "\xE2\x82\xAC";
+  Write(Path("wide.xml"), euros);
+  ASSERT_TRUE(doc.LoadText(Path("wide.xml").wstring()));
+  EXPECT_EQ(doc.Text(), XmlText(euros.size() / 3, static_cast<XmlChar>(0x20AC)));
+}
+
+#ifndef _WIN32
+TEST_F(Files, FileWhoseSizeDiffersFromItsBytesIsRefused) {
+  // A file that tells one size and then gives more bytes (as one being
+  // written meanwhile would, or a file of /proc) is not taken half read.
+  CXmlDoc doc;
+  doc.SetText(xmltest::X(L"<kept/>"));
+  EXPECT_FALSE(doc.LoadText(L"/proc/self/status"));
+  EXPECT_EQ(doc.ResultText(), L"Resource temporarily unavailable");
+  EXPECT_EQ(xmltest::W(doc.Text()), L"<kept/>");
+}
+#endif
 
 TEST_F(Files, LongTextIsWrittenInWholePieces) {
   // Characters of every length stand across the borders of the pieces the
@@ -318,7 +376,7 @@ TEST_F(Files, OneFixedTemporaryName) {
   Write(Path("c.xml"), "<old/>");
   Write(Path("c.xml.saving"), std::string(5000, 'x'));
   CXmlDoc doc;
-  doc.SetText(L"<new/>");
+  doc.SetText(xmltest::X(L"<new/>"));
   ASSERT_TRUE(doc.SaveText(Path("c.xml").wstring()));
   EXPECT_EQ(Read(Path("c.xml")), "<new/>");
   size_t entries = 0;
@@ -332,7 +390,7 @@ TEST_F(Files, ReadOnlyFileIsNotReplaced) {
   fs::permissions(Path("ro.xml"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   CXmlDoc doc;
-  doc.SetText(L"<new/>");
+  doc.SetText(xmltest::X(L"<new/>"));
   EXPECT_FALSE(doc.SaveText(Path("ro.xml").wstring()));
   EXPECT_FALSE(doc.ResultText().empty());
   fs::permissions(Path("ro.xml"), fs::perms::owner_write, fs::perm_options::add);
@@ -343,7 +401,7 @@ TEST_F(Files, ReadOnlyFileIsNotReplaced) {
 TEST_F(Files, SaveKeepsOwnerGroupAndModeAndNeverTheUmask) {
   const mode_t mask = ::umask(027);
   CXmlDoc doc;
-  doc.SetText(L"<new/>");
+  doc.SetText(xmltest::X(L"<new/>"));
   // A new file: the usual bits less the umask, which stays as it was.
   ASSERT_TRUE(doc.SaveText(Path("fresh.xml").wstring()));
   struct stat st;
@@ -422,19 +480,19 @@ TEST_F(Files, SaveEmptyText) {
 
 TEST_F(Files, MissingFolderOrFile) {
   CXmlDoc doc;
-  doc.SetText(L"<a/>");
+  doc.SetText(xmltest::X(L"<a/>"));
   ASSERT_TRUE(doc.Parse());
   EXPECT_FALSE(doc.SaveText((folder_ / "missing" / "x.xml").wstring()));
   const std::wstring saveError = doc.ResultText();
   EXPECT_FALSE(saveError.empty());
   EXPECT_EQ(saveError.find_first_of(L"\r\n"), std::wstring::npos);
-  EXPECT_EQ(doc.Text(), L"<a/>");
+  EXPECT_EQ(xmltest::W(doc.Text()), L"<a/>");
   EXPECT_EQ(doc.EntryCount(), 2);
 
   EXPECT_FALSE(doc.LoadText((folder_ / "none.xml").wstring()));
   EXPECT_FALSE(doc.ResultText().empty());
   EXPECT_EQ(doc.ResultText().find_first_of(L"\r\n"), std::wstring::npos);
-  EXPECT_EQ(doc.Text(), L"<a/>");
+  EXPECT_EQ(xmltest::W(doc.Text()), L"<a/>");
 }
 
 TEST_F(Files, FailedSaveLeavesTheOldFile) {
@@ -444,7 +502,7 @@ TEST_F(Files, FailedSaveLeavesTheOldFile) {
   Write(Path(name), old);
   ASSERT_EQ(Read(Path(name)), old);
   CXmlDoc doc;
-  doc.SetText(L"<new/>");
+  doc.SetText(xmltest::X(L"<new/>"));
   EXPECT_FALSE(doc.SaveText(Path(name).wstring()));
   EXPECT_FALSE(doc.ResultText().empty());
   EXPECT_EQ(Read(Path(name)), old);

@@ -117,7 +117,7 @@ TEST(Parse, SecondParseAppendsItsMessageAgain) {
   Parsed p(L"<a/><b/>");
   EXPECT_FALSE(p.doc.Parse());
   EXPECT_EQ(p.doc.ResultText(), L"Root element has sibling, Root element has sibling");
-  p.doc.SetText(L"<a/>");
+  p.doc.SetText(xmltest::X(L"<a/>"));
   EXPECT_TRUE(p.doc.Parse());
   EXPECT_EQ(p.doc.ResultText(), L"");
 }
@@ -209,7 +209,7 @@ TEST(GrowIndex, AllocationFailureEndsAsAFailedParse) {
   for (int i = 0; i < 70000; ++i) many += L"<i>";
   many += L"</r>";
   CXmlDoc doc;
-  doc.SetText(many);
+  doc.SetText(xmltest::X(many));
   {
     AllocationLimit limit(1);
     EXPECT_FALSE(doc.Parse());
@@ -219,7 +219,7 @@ TEST(GrowIndex, AllocationFailureEndsAsAFailedParse) {
   EXPECT_LT(doc.EntryCount(), 70002);
   EXPECT_EQ(CheckIndex(doc), "");  // what was indexed is consistent
 
-  doc.SetText(L"<a/>");
+  doc.SetText(xmltest::X(L"<a/>"));
   EXPECT_TRUE(doc.Parse());
 }
 
@@ -228,7 +228,7 @@ TEST(GrowIndex, NoIndexAtAllIsSafe) {
   CXmlDoc doc;
   EXPECT_EQ(doc.ResultText(), L"Not enough memory for the element index");
   EXPECT_EQ(doc.EntryCount(), 0);
-  doc.SetText(L"<a><b x='1'/></a>");
+  doc.SetText(xmltest::X(L"<a><b x='1'/></a>"));
   EXPECT_FALSE(doc.Parse());
   EXPECT_FALSE(doc.FindElement(L"b"));
   EXPECT_FALSE(doc.FindSibling());
@@ -280,7 +280,7 @@ struct PlainEntry {
   int32_t parent;
 };
 
-std::vector<PlainEntry> PlainIndex(const std::wstring& text) {
+std::vector<PlainEntry> PlainIndex(const XmlText& text) {
   std::vector<PlainEntry> entries(1, PlainEntry{0, static_cast<int32_t>(text.size()), 0, 0, false, {}, 0});
   std::vector<std::pair<int32_t, std::wstring>> open;  // entry, name
   int32_t parent = 0;
@@ -311,7 +311,7 @@ std::vector<PlainEntry> PlainIndex(const std::wstring& text) {
         parent = e;
       }
     } else if (kind == CXmlDoc::kTokenEndTag) {
-      const std::wstring name = text.substr(cursor.nameStart, cursor.nameEnd - cursor.nameStart + 1);
+      const XmlText name = text.substr(cursor.nameStart, cursor.nameEnd - cursor.nameStart + 1);
       int32_t k = static_cast<int32_t>(open.size());
       while (k > 0 && !CXmlDoc::NameMatches(name.data(), name.size(), open[k - 1].second.data(),
                                             open[k - 1].second.size()))

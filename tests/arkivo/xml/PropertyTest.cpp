@@ -126,7 +126,7 @@ void EditAndCheck(CXmlDoc& doc, DocumentMaker& maker, Tally& tally) {
   if (doc.EntryCount() < 2) return;
   const int32_t e = 1 + maker.Below(doc.EntryCount() - 1);
   const bool navigated = NavigateTo(doc, e);
-  const std::wstring before = doc.Text();
+  const XmlText before = doc.Text();
   const CXmlDoc::ElementEntry old = doc.Entry(e);
   const int32_t position[3] = {doc.ParentPosition(), doc.CurrentPosition(), doc.ChildPosition()};
   SCOPED_TRACE("element " + std::to_string(e) + " of " + xmltest::Narrow(before));
@@ -150,7 +150,7 @@ void EditAndCheck(CXmlDoc& doc, DocumentMaker& maker, Tally& tally) {
   EXPECT_EQ(doc.ParentPosition(), position[0]);
   EXPECT_EQ(doc.CurrentPosition(), position[1]);
   EXPECT_EQ(doc.ChildPosition(), position[2]);
-  const std::wstring& after = doc.Text();
+  const XmlText& after = doc.Text();
   if (!ok) {
     EXPECT_EQ(after, before);
   } else {
@@ -175,7 +175,7 @@ TEST(Property, EditsKeepTheIndexOfAFreshParse) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     DocumentMaker maker(seed);
     CXmlDoc doc;
-    doc.SetText(maker.Make());
+    doc.SetText(xmltest::X(maker.Make()));
     doc.Parse();
     ASSERT_EQ(CheckIndex(doc), "") << seed;
     for (int step = 0; step < 25; ++step) {
@@ -206,7 +206,7 @@ TEST(Property, ExampleDocuments) {
     for (int run = 0; run < 20; ++run) {
       DocumentMaker maker(++seed);
       CXmlDoc doc;
-      doc.SetText(text);
+      doc.SetText(xmltest::X(text));
       doc.Parse();
       for (int step = 0; step < 10; ++step) EditAndCheck(doc, maker, tally);
     }

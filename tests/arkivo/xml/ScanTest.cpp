@@ -13,7 +13,8 @@ struct Scanned {
   std::wstring text;
 };
 
-std::vector<Scanned> ScanAll(const std::wstring& text) {
+std::vector<Scanned> ScanAll(const std::wstring& wide) {
+  const XmlText text = xmltest::X(wide);
   std::vector<Scanned> out;
   CXmlDoc::TextCursor cursor;
   cursor.text = &text;
@@ -130,7 +131,7 @@ TEST(ScanToken, FirstTokenOfEachForm) {
 }
 
 TEST(ScanToken, EndTagLeavesItsNameInTheCursor) {
-  const std::wstring text = L"x</ab c>";
+  const XmlText text = xmltest::X(L"x</ab c>");
   CXmlDoc::TextCursor cursor;
   cursor.text = &text;
   cursor.next = 1;
@@ -140,7 +141,7 @@ TEST(ScanToken, EndTagLeavesItsNameInTheCursor) {
   EXPECT_EQ(cursor.nameEnd, 4);
   EXPECT_EQ(cursor.next, 8);
 
-  const std::wstring bare = L"</>";
+  const XmlText bare = xmltest::X(L"</>");
   cursor.text = &bare;
   cursor.next = 0;
   ASSERT_EQ(CXmlDoc::ScanToken(cursor, token), 0);
@@ -178,7 +179,7 @@ TEST(ScanToken, ErrorTokenEndsBeforeLessThanAndScanningGoesOn) {
 }
 
 TEST(ScanToken, EndOfTextLeavesTheCursorInPlace) {
-  const std::wstring text = L"<a/>";
+  const XmlText text = xmltest::X(L"<a/>");
   CXmlDoc::TextCursor cursor;
   cursor.text = &text;
   cursor.next = 4;

@@ -12,20 +12,28 @@ struct Parsed {
   CXmlDoc doc;
   bool ok = false;
   explicit Parsed(const std::wstring& text) {
-    doc.SetText(text);
+    doc.SetText(XmlTextOf(text));
     ok = doc.Parse();
   }
 };
 
+// A wide literal as document text, and document text as a wide text: the
+// tests write their texts and expectations as wide literals.
+inline XmlText X(const std::wstring& text) { return XmlTextOf(text); }
+inline std::wstring W(const XmlText& text) { return WideOf(text.data(), text.size()); }
+
 // UTF-16 text of an ASCII string, for readable failure output.
-inline std::string Narrow(const std::wstring& text) {
+template <typename Char>
+std::string Narrow(const std::basic_string<Char>& text) {
   std::string out;
-  for (wchar_t c : text) {
+  for (Char c : text) {
     if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
     else out += "\\u" + std::to_string(static_cast<unsigned>(c));
   }
   return out;
 }
+
+inline std::string Narrow(const wchar_t* text) { return Narrow(std::wstring(text)); }
 
 // One entry as "start+length tag/end marks p f n v".
 inline std::string Describe(const CXmlDoc::ElementEntry& e) {
@@ -79,7 +87,7 @@ inline std::string CheckIndex(const CXmlDoc& doc) {
         return at + "tag lengths";
       if (doc.Text()[e.start] != L'<' || doc.Text()[e.start + e.StartTagLength() - 1] != L'>')
         return at + "start tag not delimited";
-      if (e.EndTagLength() && doc.Text().compare(e.start + e.length - e.EndTagLength(), 2, L"</") != 0)
+      if (e.EndTagLength() && doc.Text().compare(e.start + e.length - e.EndTagLength(), 2, X(L"</")) != 0)
         return at + "end tag not delimited";
       if ((e.marks & CXmlDoc::kUnended) && !e.IsEmpty()) return at + "unended but not empty";
       if (e.parent < 0 || e.parent >= count) return at + "parent";
