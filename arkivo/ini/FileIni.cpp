@@ -51,12 +51,10 @@ inline void AppendChars(std::wstring& text, const unsigned char* from, const uns
   for (const unsigned char* p = from; p < to; ++p) *out++ = static_cast<wchar_t>(*p);
 }
 
-// s[from, to) as a text of its own.
+// s[from, to) as a text of its own, built in one allocation and one pass.
 template <typename Char>
 std::wstring Chars(const Char* from, const Char* to) {
-  std::wstring text;
-  AppendChars(text, from, to);
-  return text;
+  return std::wstring(from, to);
 }
 
 // True when the texts are equal with ASCII letter case ignored.
@@ -163,9 +161,8 @@ void CFileIni::SplitLines(const std::string& bytes, std::vector<std::wstring>& f
   fileLines.reserve(CountLines(bytes.data(), end));
   for (const char* start = bytes.data();; ) {
     const char* stop = NextLineEnd(start, end);
-    fileLines.emplace_back();
-    AppendChars(fileLines.back(), reinterpret_cast<const unsigned char*>(start),
-                reinterpret_cast<const unsigned char*>(stop));
+    fileLines.push_back(Chars(reinterpret_cast<const unsigned char*>(start),
+                              reinterpret_cast<const unsigned char*>(stop)));
     if (stop == end) break;
     start = stop + 2;
   }
@@ -225,7 +222,7 @@ bool CFileIni::ClassifyLine(const Char* s, size_t n, Classifier& state) {
 
   // Blank line or comment: kept as it is.
   if (start == n || CharOf(s[start]) == L';') {
-    AppendChars(lines.emplace_back().text, s, s + n);
+    lines.emplace_back().text = Chars(s, s + n);
     return false;
   }
 
@@ -248,7 +245,7 @@ bool CFileIni::ClassifyLine(const Char* s, size_t n, Classifier& state) {
     }
     state.current = static_cast<int>(sections.size());
     CLinea& rec = lines.emplace_back();
-    AppendChars(rec.indent, s, s + start);
+    rec.indent = Chars(s, s + start);
     rec.kind = CLinea::KIND_SECTION;
     // Anything after "]" other than a comment becomes one.
     const size_t first = SkipSpace(s, n, close + 1);
@@ -258,7 +255,7 @@ bool CFileIni::ClassifyLine(const Char* s, size_t n, Classifier& state) {
       rec.text += L';';
       AppendChars(rec.text, s + first, s + n);
     } else {
-      AppendChars(rec.text, s + close + 1, s + n);
+      rec.text = Chars(s + close + 1, s + n);
     }
     rec.section = state.current;
     sections.push_back(Sezione{std::move(name), {}});
@@ -299,10 +296,10 @@ bool CFileIni::ClassifyLine(const Char* s, size_t n, Classifier& state) {
   const size_t valueStart = SkipSpace(s, n, equals + 1);
   std::vector<Entry>& entries = sections[static_cast<size_t>(state.current)].entries;
   CLinea& rec = lines.emplace_back();
-  AppendChars(rec.indent, s, s + start);
+  rec.indent = Chars(s, s + start);
   rec.kind = CLinea::KIND_KEY;
-  AppendChars(rec.spaceBeforeEquals, s + keyEnd, s + equals);
-  AppendChars(rec.spaceAfterEquals, s + equals + 1, s + valueStart);
+  rec.spaceBeforeEquals = Chars(s + keyEnd, s + equals);
+  rec.spaceAfterEquals = Chars(s + equals + 1, s + valueStart);
   rec.section = state.current;
   rec.entry = static_cast<int>(entries.size());
   AddToIndex(slot, hash, state.current, static_cast<int>(entries.size()));
