@@ -496,6 +496,22 @@ BENCHMARK(BM_Edit_TinyXml2_Small)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Edit_TinyXml2_Large)->Unit(benchmark::kMillisecond);
 #endif
 
+// The floor under every Edit row: the same durable save of bytes already in
+// memory, with no reading, parsing or encoding. What an edit costs above
+// this is what the libraries can differ in.
+void DurableSaveOnly(benchmark::State& state, const Sample& sample) {
+  const std::string out = OutPath(sample);
+  Measure(state, sample.bytes.size(), [&] {
+    return SaveDurably(out, [&](FILE* file) {
+      return std::fwrite(sample.bytes.data(), 1, sample.bytes.size(), file) == sample.bytes.size();
+    });
+  });
+}
+void BM_Edit_DurableSaveOnly_Small(benchmark::State& state) { DurableSaveOnly(state, SmallXml()); }
+void BM_Edit_DurableSaveOnly_Large(benchmark::State& state) { DurableSaveOnly(state, LargeXml()); }
+BENCHMARK(BM_Edit_DurableSaveOnly_Small)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Edit_DurableSaveOnly_Large)->Unit(benchmark::kMillisecond);
+
 // ---- Read an INI file -----------------------------------------------------
 
 void OursIni(benchmark::State& state, const Sample& sample) {

@@ -19,10 +19,42 @@ inline uint32_t FoldAscii(wchar_t c) {
   return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
 }
 
-// Index of the first non-white-space character at or after `from`; size() when none.
-size_t SkipSpace(const std::wstring& s, size_t from) {
-  while (from < s.size() && IsSpace(s[from])) ++from;
+// A character of a line: a byte of the file stands for the character of the
+// same value (0..255).
+inline wchar_t CharOf(unsigned char c) { return static_cast<wchar_t>(c); }
+inline wchar_t CharOf(wchar_t c) { return c; }
+
+// Index of the first non-white-space character of s[0, n) at or after `from`; n when none.
+template <typename Char>
+size_t SkipSpace(const Char* s, size_t n, size_t from) {
+  while (from < n && IsSpace(CharOf(s[from]))) ++from;
   return from;
+}
+
+// Index of the first `c` in s[from, n); n when none.
+inline size_t Find(const unsigned char* s, size_t n, size_t from, char c) {
+  const void* at = from < n ? std::memchr(s + from, c, n - from) : nullptr;
+  return at ? static_cast<size_t>(static_cast<const unsigned char*>(at) - s) : n;
+}
+inline size_t Find(const wchar_t* s, size_t n, size_t from, char c) {
+  const wchar_t* at = from < n ? std::char_traits<wchar_t>::find(s + from, n - from, static_cast<wchar_t>(c)) : nullptr;
+  return at ? static_cast<size_t>(at - s) : n;
+}
+
+// Appends s[from, to) as characters to `text`.
+inline void AppendChars(std::wstring& text, const wchar_t* from, const wchar_t* to) { text.append(from, to); }
+inline void AppendChars(std::wstring& text, const unsigned char* from, const unsigned char* to) {
+  if (from == to) return;
+  const size_t at = text.size();
+  text.resize(at + static_cast<size_t>(to - from));
+  wchar_t* out = &text[at];
+  for (const unsigned char* p = from; p < to; ++p) *out++ = static_cast<wchar_t>(*p);
+}
+
+// s[from, to) as a text of its own, built in one allocation and one pass.
+template <typename Char>
+std::wstring Chars(const Char* from, const Char* to) {
+  return std::wstring(from, to);
 }
 
 // True when the texts are equal with ASCII letter case ignored.
@@ -69,19 +101,13 @@ size_t CountLines(const char* from, const char* end) {
   return count;
 }
 
-// The bytes [from, to) as characters of the same values (0..255) in `line`.
-void Widen(const char* from, const char* to, std::wstring& line) {
-  line.resize(static_cast<size_t>(to - from));
-  wchar_t* out = &line[0];
-  for (const char* p = from; p < to; ++p) *out++ = static_cast<wchar_t>(static_cast<unsigned char>(*p));
-}
-
-// Adds a text line holding `line` with ";" put in front: the line commented out.
-void AddCommentedOut(std::vector<CLinea>& lines, const std::wstring& line) {
+// Adds a text line holding s[0, n) with ";" put in front: the line commented out.
+template <typename Char>
+void AddCommentedOut(std::vector<CLinea>& lines, const Char* s, size_t n) {
   std::wstring& text = lines.emplace_back().text;
-  text.reserve(line.size() + 1);
+  text.reserve(n + 1);
   text += L';';
-  text += line;
+  AppendChars(text, s, s + n);
 }
 
 // How many of the lines from `from` up to the next line that starts (after
@@ -135,8 +161,8 @@ void CFileIni::SplitLines(const std::string& bytes, std::vector<std::wstring>& f
   fileLines.reserve(CountLines(bytes.data(), end));
   for (const char* start = bytes.data();; ) {
     const char* stop = NextLineEnd(start, end);
-    fileLines.emplace_back();
-    Widen(start, stop, fileLines.back());
+    fileLines.push_back(Chars(reinterpret_cast<const unsigned char*>(start),
+                              reinterpret_cast<const unsigned char*>(stop)));
     if (stop == end) break;
     start = stop + 2;
   }
@@ -146,7 +172,7 @@ void CFileIni::ClassifyLines(std::vector<std::wstring> fileLines) {
   StartClassifying(fileLines.size(), 0);
   Classifier state;
   for (std::wstring& fileLine : fileLines) {
-    ClassifyLine(fileLine, state);
+    ClassifyLine(fileLine.data(), fileLine.size(), state);
     std::wstring().swap(fileLine);  // freed once classified
   }
 }
@@ -158,12 +184,12 @@ void CFileIni::ClassifyBytes(const std::string& bytes) {
   const size_t lineCount = CountLines(bytes.data(), end);
   StartClassifying(lineCount, lineCount);
   Classifier state;
-  std::wstring line;  // every line in turn, in one buffer
   for (const char* start = bytes.data();; ) {
     const char* stop = NextLineEnd(start, end);
-    Widen(start, stop, line);
     const char* next = stop == end ? end : stop + 2;
-    if (ClassifyLine(line, state)) sections.back().entries.reserve(KeyLinesAhead(next, end));
+    // Classified straight from the bytes: no wide copy of the line is made.
+    if (ClassifyLine(reinterpret_cast<const unsigned char*>(start), static_cast<size_t>(stop - start), state))
+      sections.back().entries.reserve(KeyLinesAhead(next, end));
     if (stop == end) break;
     start = next;
   }
@@ -190,43 +216,46 @@ void CFileIni::StartClassifying(size_t lineCount, size_t names) {
   indexUsed = 0;
 }
 
-bool CFileIni::ClassifyLine(const std::wstring& line, Classifier& state) {
-  const size_t start = SkipSpace(line, 0);
+template <typename Char>
+bool CFileIni::ClassifyLine(const Char* s, size_t n, Classifier& state) {
+  const size_t start = SkipSpace(s, n, 0);
 
   // Blank line or comment: kept as it is.
-  if (start == line.size() || line[start] == L';') {
-    lines.emplace_back().text = line;
+  if (start == n || CharOf(s[start]) == L';') {
+    lines.emplace_back().text = Chars(s, s + n);
     return false;
   }
 
-  if (line[start] == L'[') {
+  if (CharOf(s[start]) == L'[') {
     size_t open = start;
-    while (open < line.size() && line[open] == L'[') ++open;
-    const size_t close = line.find(L']', open);
-    if (close == std::wstring::npos) {
-      AddCommentedOut(lines, line);
+    while (open < n && CharOf(s[open]) == L'[') ++open;
+    const size_t close = Find(s, n, open, ']');
+    if (close == n) {
+      AddCommentedOut(lines, s, n);
       return false;
     }
-    std::wstring name = line.substr(open, close - open);
+    std::wstring name = Chars(s + open, s + close);
     const uint32_t hash = HashName(name, -1);
     size_t slot = 0;
     GrowIndex();
     if (LookUp(hash, -1, name, &slot) >= 0) {
-      AddCommentedOut(lines, line);
+      AddCommentedOut(lines, s, n);
       state.inDuplicateSection = true;
       return false;
     }
     state.current = static_cast<int>(sections.size());
     CLinea& rec = lines.emplace_back();
-    rec.indent.assign(line, 0, start);
+    rec.indent = Chars(s, s + start);
     rec.kind = CLinea::KIND_SECTION;
     // Anything after "]" other than a comment becomes one.
-    const size_t first = SkipSpace(line, close + 1);
-    if (first < line.size() && line[first] != L';') {
-      rec.text.reserve(line.size() - close);
-      rec.text.append(line, close + 1, first - close - 1).append(1, L';').append(line, first, std::wstring::npos);
+    const size_t first = SkipSpace(s, n, close + 1);
+    if (first < n && CharOf(s[first]) != L';') {
+      rec.text.reserve(n - close);
+      AppendChars(rec.text, s + close + 1, s + first);
+      rec.text += L';';
+      AppendChars(rec.text, s + first, s + n);
     } else {
-      rec.text.assign(line, close + 1, std::wstring::npos);
+      rec.text = Chars(s + close + 1, s + n);
     }
     rec.section = state.current;
     sections.push_back(Sezione{std::move(name), {}});
@@ -240,41 +269,41 @@ bool CFileIni::ClassifyLine(const std::wstring& line, Classifier& state) {
 
   // Key line candidate: needs a section to belong to, and an "=".
   if (state.noSectionYet || state.inDuplicateSection) {
-    AddCommentedOut(lines, line);
+    AddCommentedOut(lines, s, n);
     return false;
   }
-  const size_t equals = line.find(L'=', start);
-  if (equals == std::wstring::npos) {
-    AddCommentedOut(lines, line);
+  const size_t equals = Find(s, n, start, '=');
+  if (equals == n) {
+    AddCommentedOut(lines, s, n);
     return false;
   }
   size_t keyEnd = equals;
-  while (keyEnd > start && IsSpace(line[keyEnd - 1])) --keyEnd;
+  while (keyEnd > start && IsSpace(CharOf(s[keyEnd - 1]))) --keyEnd;
   bool usableKey = keyEnd > start;
-  for (size_t i = start; i < keyEnd && usableKey; ++i) usableKey = line[i] != L'[' && line[i] != L';';
+  for (size_t i = start; i < keyEnd && usableKey; ++i) usableKey = CharOf(s[i]) != L'[' && CharOf(s[i]) != L';';
   if (!usableKey) {
-    AddCommentedOut(lines, line);
+    AddCommentedOut(lines, s, n);
     return false;
   }
-  std::wstring key = line.substr(start, keyEnd - start);
+  std::wstring key = Chars(s + start, s + keyEnd);
   const uint32_t hash = HashName(key, state.current);
   size_t slot = 0;
   GrowIndex();
   if (LookUp(hash, state.current, key, &slot) >= 0) {
-    AddCommentedOut(lines, line);
+    AddCommentedOut(lines, s, n);
     return false;
   }
-  const size_t valueStart = SkipSpace(line, equals + 1);
+  const size_t valueStart = SkipSpace(s, n, equals + 1);
   std::vector<Entry>& entries = sections[static_cast<size_t>(state.current)].entries;
   CLinea& rec = lines.emplace_back();
-  rec.indent.assign(line, 0, start);
+  rec.indent = Chars(s, s + start);
   rec.kind = CLinea::KIND_KEY;
-  rec.spaceBeforeEquals.assign(line, keyEnd, equals - keyEnd);
-  rec.spaceAfterEquals.assign(line, equals + 1, valueStart - equals - 1);
+  rec.spaceBeforeEquals = Chars(s + keyEnd, s + equals);
+  rec.spaceAfterEquals = Chars(s + equals + 1, s + valueStart);
   rec.section = state.current;
   rec.entry = static_cast<int>(entries.size());
   AddToIndex(slot, hash, state.current, static_cast<int>(entries.size()));
-  entries.push_back(Entry{std::move(key), line.substr(valueStart)});
+  entries.push_back(Entry{std::move(key), Chars(s + valueStart, s + n)});
   indexedEntries[static_cast<size_t>(state.current)] = static_cast<int32_t>(entries.size());
   return false;
 }

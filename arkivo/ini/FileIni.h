@@ -122,8 +122,10 @@ class CFileIni {
   // Empties the model and makes room for `lineCount` lines, the lookup table
   // for `names` names (it grows beyond that as needed).
   void StartClassifying(size_t lineCount, size_t names);
-  // Classifies one more line; true when it opened a new section.
-  bool ClassifyLine(const std::wstring& line, Classifier& state);
+  // Classifies one more line, s[0, n): wide characters, or bytes that stand
+  // for the characters of the same values; true when it opened a new section.
+  template <typename Char>
+  bool ClassifyLine(const Char* s, size_t n, Classifier& state);
 
   int LookUp(uint32_t hash, int sectionIndex, const std::wstring& name, size_t* freeSlot = nullptr) const;
   void GrowIndex();

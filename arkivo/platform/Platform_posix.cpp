@@ -65,11 +65,10 @@ bool HasExtension(const std::string& name, const std::string& extension) {
   return true;
 }
 
-// Reads an open file whole into `bytes`: one read of the size learnt first
-// (a file that shrank meanwhile gives what it still has).
-bool ReadAll(int fd, std::string& bytes) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return Fail();
+// Reads an open file whole into `bytes`: one read of its size as `st`, its
+// status taken just before, gives it (a file that shrank meanwhile gives what
+// it still has).
+bool ReadAll(int fd, const struct stat& st, std::string& bytes) {
   if (static_cast<unsigned long long>(st.st_size) > bytes.max_size()) {
     errno = EFBIG;
     return Fail();
@@ -171,7 +170,8 @@ int RunXcopy(const std::wstring& parameters) {
 bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
   int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail();
-  bool ok = ReadAll(fd, bytes);
+  struct stat st;
+  bool ok = (::fstat(fd, &st) == 0 || Fail()) && ReadAll(fd, st, bytes);
   ::close(fd);
   return ok;
 }
@@ -231,9 +231,13 @@ bool ReadFileExclusive(const std::wstring& path, std::string& bytes) {
   struct timespec started;
   ::clock_gettime(CLOCK_REALTIME_COARSE, &started);
   struct stat before, after;
-  bool ok = (::fstat(fd, &before) == 0 || Fail()) && ReadAll(fd, bytes) && (::fstat(fd, &after) == 0 || Fail());
-  const bool exclusive = leased && ::fcntl(fd, F_GETLEASE) == F_WRLCK;
-  if (leased) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  bool ok = (::fstat(fd, &before) == 0 || Fail()) && ReadAll(fd, before, bytes);
+  // A lease still held after the read kept every other opener out all along,
+  // so nothing can have changed the file: its status need not be taken again.
+  // Closing the descriptor gives the lease back.
+  const bool exclusive = ok && leased && ::fcntl(fd, F_GETLEASE) == F_WRLCK;
+  if (exclusive) after = before;
+  ok = ok && (exclusive || ::fstat(fd, &after) == 0 || Fail());
   // A read is one version of the file only when nothing changed while it
   // ran. Without exclusive access that is not enough: a writer that has
   // truncated the file and not yet written all of it may simply be slow, and
@@ -280,11 +284,16 @@ bool WriteFileReplacing(const std::wstring& path, const ByteSource& source, size
     return Fail();
   }
 
-  // The leftover of a killed save (or whatever else has the name) goes first,
-  // so the new file is created, never opened through a link.
-  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail();
+  // The new file is always created, never opened through a link: whatever
+  // already has the name (the leftover of a killed save, or anything else)
+  // is removed and the creation tried once more.
   // A new target gets the usual permissions less the umask (applied by open).
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), flags, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail();
+    fd = ::open(temp.c_str(), flags, 0666);
+  }
   if (fd < 0) return Fail();
 
   bool ok = true;

@@ -45,6 +45,33 @@ TEST(PlatformFiles, WriteReplacingCreatesAndReplaces) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
 }
 
+TEST(PlatformFiles, WriteReplacingTakesOverWhatAKilledSaveLeft) {
+  TempFolder temp;
+  temp.Write("c.xml", "old");
+  temp.Write("c.xml.saving", std::string(3000, 'x'));
+  ASSERT_TRUE(platform::WriteFileReplacing(temp.Wide("c.xml"), "new"));
+  EXPECT_EQ(temp.Read("c.xml"), "new");
+  EXPECT_FALSE(platform::PathExists(temp.Wide("c.xml.saving")));
+  std::string kept = "new";
+#ifndef _WIN32
+  // A link under the temporary name is removed, never written through.
+  temp.Write("elsewhere.txt", "untouched");
+  std::filesystem::create_symlink(temp.Path("elsewhere.txt"), temp.Path("c.xml.saving"));
+  ASSERT_TRUE(platform::WriteFileReplacing(temp.Wide("c.xml"), "newer"));
+  EXPECT_EQ(temp.Read("c.xml"), "newer");
+  EXPECT_EQ(temp.Read("elsewhere.txt"), "untouched");
+  EXPECT_FALSE(std::filesystem::is_symlink(temp.Path("c.xml")));
+  std::filesystem::remove(temp.Path("elsewhere.txt"));
+  kept = "newer";
+#endif
+  // A folder under that name is not removed: the save fails, the target kept.
+  std::filesystem::create_directories(temp.Path("c.xml.saving"));
+  temp.Write("c.xml.saving/inside.txt", "kept");
+  EXPECT_FALSE(platform::WriteFileReplacing(temp.Wide("c.xml"), "lost"));
+  EXPECT_EQ(temp.Read("c.xml"), kept);
+  EXPECT_EQ(temp.Read("c.xml.saving/inside.txt"), "kept");
+}
+
 TEST(PlatformFiles, FailedWriteLeavesTheTargetAndSaysWhyInOneLine) {
   TempFolder temp;
   EXPECT_FALSE(platform::WriteFileReplacing(temp.Wide("no folder") + L"/c.xml", "x"));
