@@ -47,10 +47,6 @@ std::vector<std::wstring> FindMatchingEntries(const std::wstring& pattern);
 // exit code, or -1 when no copy process could be started.
 int RunXcopy(const std::wstring& parameters);
 
-// Reads a whole file as bytes. False when it cannot be opened or read; then
-// LastErrorText() tells why.
-bool ReadFileBytes(const std::wstring& path, std::string& bytes);
-
 // The most bytes ReadFilePieces gives in one piece.
 constexpr size_t kReadPiece = 1024 * 1024;
 

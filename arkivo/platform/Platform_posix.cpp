@@ -167,15 +167,6 @@ int RunXcopy(const std::wstring& parameters) {
   return RunNativeCopy(copy);
 }
 
-bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
-  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail();
-  struct stat st;
-  bool ok = (::fstat(fd, &st) == 0 || Fail()) && ReadAll(fd, st, bytes);
-  ::close(fd);
-  return ok;
-}
-
 bool ReadFilePieces(const std::wstring& path, const SizeSink& sized, const PieceSink& take) {
   int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail();

@@ -146,15 +146,6 @@ int RunXcopy(const std::wstring& parameters) {
   return static_cast<int>(exitCode);
 }
 
-bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return Fail();
-  bool ok = ReadAll(file, bytes);
-  CloseHandle(file);
-  return ok;
-}
-
 bool ReadFilePieces(const std::wstring& path, const SizeSink& sized, const PieceSink& take) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -6,7 +6,8 @@
 //
 // Offsets and lengths count UTF-16 code units from the start of the text,
 // which holds them as XmlChar (two bytes on every platform); names and values
-// come and go as std::wstring. Element index 0 is the document node; in the position fields it means none.
+// come and go as std::wstring. Element index 0 is the document node; in the
+// position fields it means none.
 #pragma once
 
 #include <cstdint>

@@ -32,6 +32,23 @@ const wchar_t* ExceptionText(const wchar_t* noMemory) {
   }
 }
 
+// Counts the units a file decodes to, piece by piece, and stops as soon as
+// they pass `limit`: how a file of more bytes than the limit is found to fit
+// or not without holding any of it. False when the file cannot be read or
+// its count passes the limit (`tooLarge`).
+bool CountUnits(const std::wstring& path, size_t limit, size_t& units, bool& tooLarge) {
+  Utf8Pieces pieces;
+  units = 0;
+  tooLarge = false;
+  return platform::ReadFilePieces(
+      path, [](unsigned long long) { return true; },
+      [&](const char* piece, size_t bytes, bool last) {
+        units += Utf8PieceToUtf16(pieces, piece, bytes, last, nullptr);
+        tooLarge = units > limit;
+        return !tooLarge;
+      });
+}
+
 }  // namespace
 
 bool CXmlDoc::LoadText(const std::wstring& path) {
@@ -45,17 +62,23 @@ bool CXmlDoc::LoadText(const std::wstring& path) {
     Utf8Pieces pieces;
     XmlChar units[kDecodeStep + 4];  // a step's bytes and the at most 3 held back
     unsigned long long size = 0;
+    bool needsCount = false;           // a file past the limit, not yet counted
+    bool countedFirst = false;         // ... and counted: `counted` units
+    size_t counted = 0;
     const wchar_t* refusal = nullptr;  // why a sink stopped the read
     const auto sized = [&](unsigned long long bytes) {
       size = bytes;
       // Each unit takes at least one byte, so a file no larger than the
-      // limit always fits a text of one unit a byte, reserved once. A large
-      // text is asked for large pages before its first touch: a fault per
-      // small page is most of the cost of filling a fresh buffer. A file
-      // past the limit is counted as it comes.
-      if (bytes > TextLengthLimit()) return true;
+      // limit always fits a text of one unit a byte, reserved once. A
+      // larger file is counted first and reserved as counted. A large text
+      // is asked for large pages before its first touch: a fault per small
+      // page is most of the cost of filling a fresh buffer.
+      if (bytes > TextLengthLimit() && !countedFirst) {
+        needsCount = true;
+        return false;
+      }
       try {
-        decoded.reserve(static_cast<size_t>(bytes));
+        decoded.reserve(bytes > TextLengthLimit() ? counted : static_cast<size_t>(bytes));
         platform::PreferLargePages(&decoded[0], decoded.capacity() * sizeof(XmlChar));
       } catch (const std::exception&) {
         refusal = ExceptionText(kNoMemoryToRead);
@@ -82,7 +105,20 @@ bool CXmlDoc::LoadText(const std::wstring& path) {
       } while (at < bytes);
       return true;
     };
-    if (!platform::ReadFilePieces(path, sized, take)) {
+    bool read = platform::ReadFilePieces(path, sized, take);
+    if (!read && needsCount) {
+      bool tooLarge = false;
+      if (!CountUnits(path, TextLengthLimit(), counted, tooLarge)) {
+        m_result = tooLarge ? kTooLarge : platform::LastErrorText();
+        return false;
+      }
+      // Read again, now that the text is known to fit (a file of more bytes
+      // than the limit decodes to fewer units only with many bytes a
+      // character; the limit is checked again as it is decoded).
+      countedFirst = true;
+      read = platform::ReadFilePieces(path, sized, take);
+    }
+    if (!read) {
       m_result = refusal ? refusal : platform::LastErrorText();
       return false;
     }

@@ -98,7 +98,11 @@ TEST(PlatformFiles, ExclusiveReadFailsWhileAnotherHolderHasTheFileOpen) {
     ASSERT_TRUE(holder.is_open());
     EXPECT_FALSE(platform::ReadFileExclusive(temp.Wide("a.ini"), bytes));
     // Reading with sharing still works meanwhile.
-    EXPECT_TRUE(platform::ReadFileBytes(temp.Wide("a.ini"), bytes));
+    std::string shared;
+    EXPECT_TRUE(platform::ReadFilePieces(
+        temp.Wide("a.ini"), [](unsigned long long) { return true; },
+        [&shared](const char* piece, size_t count, bool) { return shared.append(piece, count), true; }));
+    EXPECT_EQ(shared, "[s]\r\nk=v");
   }
   EXPECT_TRUE(platform::ReadFileExclusive(temp.Wide("a.ini"), bytes));
   EXPECT_FALSE(platform::ReadFileExclusive(temp.Wide("missing.ini"), bytes));
