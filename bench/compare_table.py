@@ -19,6 +19,10 @@ RATIOS = [
     ("LoadText + Parse vs pugixml load_file", "10,000 deep", "Load_Ours_Deep", "Load_Pugixml_Deep"),
     ("load + SetAttribute + durable save vs pugixml", "5.7 KB", "Edit_Ours_Small", "Edit_Pugixml_Small"),
     ("load + SetAttribute + durable save vs pugixml", "64 MB", "Edit_Ours_Large", "Edit_Pugixml_Large"),
+    # The ceiling of the edit rows: the durable save alone, as if loading,
+    # editing and encoding took no time at all.
+    ("durable save alone (the ceiling of the row above)", "5.7 KB", "Edit_DurableSaveOnly_Small",
+     "Edit_Pugixml_Small"),
     ("CFileIni::Load vs SimpleIni LoadFile", "2 KB", "Ini_Ours_Small", "Ini_SimpleIni_Small"),
     ("CFileIni::Load vs SimpleIni LoadFile", "32 MB", "Ini_Ours_Large", "Ini_SimpleIni_Large"),
 ]

@@ -33,7 +33,7 @@ inline bool StartsName(wchar_t c) {
 // Offset of the first name-ending character at or after `at`; n when none.
 inline int32_t NameEnd(const XmlChar* s, int32_t n, int32_t at) {
   for (;; ++at) {
-    while (at < n && static_cast<uint32_t>(s[at]) > L'>') ++at;  // letters: never a stop
+    at = FirstUnitNotAbove(s, n, at, u'>');  // letters: never a stop
     if (at >= n || EndsName(s[at])) return at;
   }
 }
@@ -52,7 +52,7 @@ Stop ScanTagBody(const XmlChar* s, int32_t n, int32_t at) {
   int32_t j = at;
   while (j < n) {
     // Letters and most other characters lie above ">", "=" and "<".
-    while (j < n && static_cast<uint32_t>(s[j]) > L'>') ++j;
+    j = FirstUnitNotAbove(s, n, j, u'>');
     if (j >= n) break;
     const XmlChar c = s[j];
     if (kStopAtLt && c == L'<') return {j, true};

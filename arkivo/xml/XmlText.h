@@ -46,3 +46,21 @@ inline const XmlChar* FindUnit(const XmlChar* s, size_t count, XmlChar unit) {
     if (s[i] == unit) return s + i;
   return nullptr;
 }
+
+// The offset of the first unit at or after `at` that is not above `limit`;
+// `count` when none. Runs of letters in tags and names are skipped with it,
+// eight units a step where SSE2 is there.
+inline int32_t FirstUnitNotAbove(const XmlChar* s, int32_t count, int32_t at, XmlChar limit) {
+#ifdef XMLTEXT_SSE2
+  const __m128i bound = _mm_set1_epi16(static_cast<short>(limit));
+  for (; count - at >= 8; at += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    // Saturating subtraction leaves 0 exactly where a unit is not above the bound.
+    const __m128i excess = _mm_subs_epu16(v, bound);
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())));
+    if (mask != 0) return at + static_cast<int32_t>(__builtin_ctz(mask) >> 1);
+  }
+#endif
+  while (at < count && s[at] > limit) ++at;
+  return at;
+}
