@@ -41,17 +41,9 @@ inline size_t Find(const wchar_t* s, size_t n, size_t from, char c) {
   return at ? static_cast<size_t>(at - s) : n;
 }
 
-// Appends s[from, to) as characters to `text`.
-inline void AppendChars(std::wstring& text, const wchar_t* from, const wchar_t* to) { text.append(from, to); }
-inline void AppendChars(std::wstring& text, const unsigned char* from, const unsigned char* to) {
-  if (from == to) return;
-  const size_t at = text.size();
-  text.resize(at + static_cast<size_t>(to - from));
-  wchar_t* out = &text[at];
-  for (const unsigned char* p = from; p < to; ++p) *out++ = static_cast<wchar_t>(*p);
-}
-
 // s[from, to) as a text of its own, built in one allocation and one pass.
+// (Bytes widen to the characters of the same values, here and wherever a
+// text is appended a range of them.)
 template <typename Char>
 std::wstring Chars(const Char* from, const Char* to) {
   return std::wstring(from, to);
@@ -107,7 +99,7 @@ void AddCommentedOut(std::vector<CLinea>& lines, const Char* s, size_t n) {
   std::wstring& text = lines.emplace_back().text;
   text.reserve(n + 1);
   text += L';';
-  AppendChars(text, s, s + n);
+  text.append(s, s + n);
 }
 
 // How many of the lines from `from` up to the next line that starts (after
@@ -251,9 +243,9 @@ bool CFileIni::ClassifyLine(const Char* s, size_t n, Classifier& state) {
     const size_t first = SkipSpace(s, n, close + 1);
     if (first < n && CharOf(s[first]) != L';') {
       rec.text.reserve(n - close);
-      AppendChars(rec.text, s + close + 1, s + first);
+      rec.text.append(s + close + 1, s + first);
       rec.text += L';';
-      AppendChars(rec.text, s + first, s + n);
+      rec.text.append(s + first, s + n);
     } else {
       rec.text = Chars(s + close + 1, s + n);
     }

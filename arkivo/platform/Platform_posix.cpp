@@ -65,9 +65,9 @@ bool HasExtension(const std::string& name, const std::string& extension) {
   return true;
 }
 
-// Reads an open file whole into `bytes`: one read of its size as `st`, its
-// status taken just before, gives it (a file that shrank meanwhile gives what
-// it still has).
+// Reads an open file whole into `bytes` with one read of the size that `st`,
+// its status taken just before, tells (a file that shrank meanwhile gives
+// what it still has).
 bool ReadAll(int fd, const struct stat& st, std::string& bytes) {
   if (static_cast<unsigned long long>(st.st_size) > bytes.max_size()) {
     errno = EFBIG;

@@ -254,10 +254,7 @@ bool CXmlDoc::SetAttributeOf(int32_t e, const std::wstring& name, const std::wst
     offset = cursor.nameStart - (quoted ? 1 : 0);
     replaced = cursor.nameEnd - cursor.nameStart + 1 + (quoted ? 2 : 0);
   } else {
-    XmlText named(1, XmlChar(' '));
-    named.append(name.begin(), name.end());
-    named += XmlChar('=');
-    v = named + v;
+    v = XmlChar(' ') + XmlTextOf(name) + XmlChar('=') + v;
     offset = cursor.next;
     replaced = 0;
   }
